@@ -1,0 +1,61 @@
+// Pictures in memory and the cache that loads them by file name.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+struct SDL_Surface;
+
+namespace eng {
+
+// A picture: its pixels on the CPU (RGBA, 8 bits each) and, once drawn, a GPU copy owned by the
+// renderer. Sprites keep their texture alive after the cache drops it.
+class Texture : public RefCounted {
+ public:
+  // Takes ownership of the surface (converted to RGBA32 if needed). A null surface gives a 0x0
+  // texture.
+  explicit Texture(SDL_Surface* surface, std::string name = {});
+  ~Texture() override;
+  static Texture* fromFile(const std::string& fullPath);
+  int width() const { return w_; }
+  int height() const { return h_; }
+  Size size() const { return {float(w_), float(h_)}; }
+  const std::string& name() const { return name_; }
+  SDL_Surface* surface() const { return surface_; }
+  // Pixel alpha at (x, y) counted from the top-left; 0 outside.
+  uint8_t alphaAt(int x, int y) const;
+  // Bumped whenever the pixels change, so the renderer re-uploads.
+  uint32_t version() const { return version_; }
+  void markChanged() { ++version_; }
+  // Renderer-side data (the GPU copy); released through the hook when the texture dies.
+  void* gpu = nullptr;
+  uint32_t gpuVersion = 0;
+  static void (*releaseGpu)(Texture*);
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  int w_ = 0, h_ = 0;
+  std::string name_;
+  uint32_t version_ = 1;
+};
+
+// Loads pictures through the asset search paths and keeps them by name.
+class TextureCache {
+ public:
+  // The picture for a bare file name; null when the file does not exist or cannot be read.
+  Texture* get(const std::string& file);
+  // Drops entries nothing else uses.
+  void removeUnused();
+  // Drops every entry; live sprites keep their pictures, later loads read the file again.
+  void removeAll();
+  void remove(const std::string& file);
+  size_t size() const { return cache_.size(); }
+
+ private:
+  std::unordered_map<std::string, Ptr<Texture>> cache_;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// Asset lookup through search paths, and the writable directory.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Finds asset files by bare name (names may contain spaces and '&') under an asset root and its
+// search paths, and owns the writable directory.
+class Files {
+ public:
+  Files();
+  void setAssetRoot(std::string dir);
+  const std::string& assetRoot() const { return root_; }
+  // Appends a folder (relative to the root) to the search paths; the root itself is searched
+  // first.
+  void addSearchPath(const std::string& sub);
+  const std::vector<std::string>& searchPaths() const { return paths_; }
+  void clearSearchPaths() { paths_.clear(); }
+  // Full path of an existing asset, or empty.
+  std::string fullPath(const std::string& name) const;
+  std::optional<std::string> readText(const std::string& name) const;
+
+  // Default: $XDG_DATA_HOME/biscuit, else ~/.local/share/biscuit; created if missing.
+  const std::string& writableDir();
+  void setWritableDir(std::string dir);
+  std::string writablePath(const std::string& name) { return writableDir() + "/" + name; }
+  static bool exists(const std::string& path);
+  static bool makeDirs(const std::string& dir);
+
+ private:
+  std::string root_;
+  std::vector<std::string> paths_;
+  std::string writable_;
+};
+
+}  // namespace eng
