@@ -85,6 +85,7 @@ class ActionManager {
   // (they start stepping next frame).
   std::vector<Ptr<Action>> scratch_;
   std::vector<const Action*> added_;
+  bool compact_ = false;  // some node's list emptied during update; sweep targets_ after it
   void forget(Node* target);
   bool addedThisFrame(const Action* a) const;
 };

@@ -65,6 +65,8 @@ Director& Director::get() {
   return *d;
 }
 
+Director* Director::existing() { return instance().get(); }
+
 Director::Director()
     : audio_(std::make_unique<SilentAudio>()),
       store_(std::make_unique<Store>()),
@@ -113,6 +115,10 @@ void Director::removeObserver(DirectorObserver* o) { std::erase(observers_, o); 
 
 void Director::log(const std::string& line) {
   if (logSink) logSink(line);
+}
+
+void Director::gameEvent(const std::string& name, const std::string& detail) {
+  for (auto* o : std::vector<DirectorObserver*>(observers_)) o->gameEvent(name, detail);
 }
 
 void Director::notifyEntered(Scene* s) {

@@ -60,6 +60,8 @@ struct DirectorObserver {
   virtual ~DirectorObserver() = default;
   virtual void sceneEntered(Scene*) {}
   virtual void sceneLeft(Scene*) {}
+  // Game-level happenings worth a trace line (for example a level reported complete).
+  virtual void gameEvent(const std::string& /*name*/, const std::string& /*detail*/) {}
 };
 
 // Runs one scene at a time on a virtual clock: step(dt) advances actions, timers and scene
@@ -67,6 +69,8 @@ struct DirectorObserver {
 class Director {
  public:
   static Director& get();
+  // The director if one exists (null while none does, e.g. during shutdown).
+  static Director* existing();
   // Destroys every scene and service state (for tests and shutdown).
   static void reset();
 
@@ -123,6 +127,8 @@ class Director {
   void removeObserver(DirectorObserver* o);
   // Debug log lines of the game (written to the trace; to stderr with --log).
   void log(const std::string& line);
+  // Tells every observer about a game-level happening.
+  void gameEvent(const std::string& name, const std::string& detail = {});
   std::function<void(const std::string&)> logSink;
 
   ~Director();

@@ -18,6 +18,12 @@ Node::Node() = default;
 
 Node::~Node() {
   for (auto& c : children_) c->parent_ = nullptr;
+  // A node that never ran can still have timers or listeners; none may outlive it.
+  if (Director* d = Director::existing()) {
+    d->scheduler().unscheduleAll(this);
+    if (hasUpdate_) d->scheduler().unscheduleUpdate(this);
+    d->events().removeAll(this);
+  }
 }
 
 void Node::addChild(Node* child, int z, int tag) {

@@ -35,7 +35,15 @@ class Audio {
 
 // One call made on an audio backend, with the game time it was made at.
 struct AudioEvent {
-  enum Kind { MusicPlay, MusicStop, MusicVolume, EffectPlay, EffectStop, EffectStopAll, EffectVolume };
+  enum Kind {
+    MusicPlay,
+    MusicStop,
+    MusicVolume,
+    EffectPlay,
+    EffectStop,
+    EffectStopAll,
+    EffectVolume
+  };
   Kind kind;
   double time;
   std::string file;

@@ -42,6 +42,8 @@ class MixerAudio : public SilentAudio {
   int channelCount() const { return static_cast<int>(channels_.size()); }
   // Whether the effect with this id is still sounding on a mixing channel.
   bool isEffectSounding(unsigned id) const;
+  // The mixing channel the effect was started on, or -1.
+  int effectChannel(unsigned id) const;
   bool hasMusicLoaded() const { return music_ != nullptr; }
   // Effect files loaded so far (missing files are remembered as missing, not counted).
   size_t loadedSounds() const;

@@ -1,0 +1,117 @@
+// Reading the manifest and checking an asset directory against it.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "pack.h"
+
+namespace biscuit::assets {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> cols;
+  std::string cur;
+  for (char c : line) {
+    if (c == '\t') {
+      cols.push_back(cur);
+      cur.clear();
+    } else if (c != '\r') {
+      cur += c;
+    }
+  }
+  cols.push_back(cur);
+  return cols;
+}
+
+int ToInt(const std::string& s) { return s.empty() ? 0 : std::stoi(s); }
+double ToDouble(const std::string& s) { return s.empty() ? 0 : std::stod(s); }
+
+}  // namespace
+
+std::vector<Entry> LoadManifest(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read manifest " + path.string());
+  std::vector<Entry> out;
+  std::string line;
+  bool header = true;
+  while (std::getline(in, line)) {
+    if (header) {
+      header = false;
+      continue;
+    }
+    if (line.empty() || line[0] == '#') continue;
+    auto c = SplitTabs(line);
+    if (c.size() < 6) throw std::runtime_error("bad manifest line: " + line);
+    Entry e{c[0], c[1], ToInt(c[2]), ToInt(c[3]), ToDouble(c[4]), c[5]};
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+fs::path PackPath(const fs::path& root, const Entry& e) {
+  if (e.kind == "picture" || e.kind == "particles") return root / "images" / e.file;
+  if (e.kind == "font" || e.kind == "licence") return root / "fonts" / e.file;
+  return root / e.file;
+}
+
+bool PngSize(const fs::path& p, int* w, int* h) {
+  std::ifstream in(p, std::ios::binary);
+  unsigned char b[24] = {};
+  if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  for (int i = 0; i < 8; ++i)
+    if (b[i] != sig[i]) return false;
+  auto be = [&](int o) { return (b[o] << 24) | (b[o + 1] << 16) | (b[o + 2] << 8) | b[o + 3]; };
+  *w = be(16);
+  *h = be(20);
+  return true;
+}
+
+std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs::path& dir) {
+  std::vector<std::string> problems;
+  std::set<fs::path> expected;
+  for (const auto& e : manifest) {
+    if (e.kind == "runtime") continue;  // written by the game itself
+    fs::path p = PackPath(dir, e);
+    expected.insert(p.lexically_normal());
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) {
+      problems.push_back("missing: " + fs::relative(p, dir).string());
+      continue;
+    }
+    if (fs::file_size(p, ec) == 0) problems.push_back("empty: " + e.file);
+    if (e.kind == "picture") {
+      int w = 0, h = 0;
+      if (!PngSize(p, &w, &h)) {
+        problems.push_back("not a PNG: " + e.file);
+      } else if (w != e.width || h != e.height) {
+        std::ostringstream s;
+        s << "wrong size: " << e.file << " is " << w << "x" << h << ", expected " << e.width << "x"
+          << e.height;
+        problems.push_back(s.str());
+      }
+    }
+  }
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) {
+    std::vector<std::string> unknown;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         it != fs::recursive_directory_iterator(); ++it) {
+      if (!it->is_regular_file()) continue;
+      if (!expected.count(it->path().lexically_normal()))
+        unknown.push_back("unknown: " + fs::relative(it->path(), dir).string());
+    }
+    std::sort(unknown.begin(), unknown.end());
+    problems.insert(problems.end(), unknown.begin(), unknown.end());
+  } else {
+    problems.insert(problems.begin(), "not a directory: " + dir.string());
+  }
+  return problems;
+}
+
+}  // namespace biscuit::assets

@@ -1,0 +1,34 @@
+// One touch dispatched through 500 listeners.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/director.h"
+
+using namespace eng;
+
+static void BM_TouchThrough500Listeners(benchmark::State& state) {
+  Director::reset();
+  auto* scene = Scene::create();
+  Director::get().runWithScene(scene);
+  int heard = 0;
+  for (int i = 0; i < 500; ++i) {
+    auto* n = Node::create();
+    scene->addChild(n, i % 7 - 3);
+    auto* l = TouchListener::create();
+    l->onBegan = [&heard](Touch*) {
+      ++heard;
+      return false;
+    };
+    Director::get().events().add(l, n);
+  }
+  Director::get().step(0);
+  for (auto _ : state) {
+    Director::get().events().touchDown(0, {100, 100});
+    Director::get().events().touchUp(0, {100, 100});
+  }
+  benchmark::DoNotOptimize(heard);
+  state.SetItemsProcessed(state.iterations());
+  Director::reset();
+}
+BENCHMARK(BM_TouchThrough500Listeners);
+
+BENCHMARK_MAIN();

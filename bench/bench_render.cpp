@@ -1,0 +1,200 @@
+// Frame cost of drawing on the headless software renderer at 1136 x 640:
+//  - a typical stage: a full-screen background, 100 transformed sprites and a waves grid
+//    (median and p99 per frame, heap allocations per frame in steady state);
+//  - sprite throughput: moving, rotating, alpha-blended 64 x 64 sprites, and the largest count
+//    that still fits a 16.7 ms frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/actions/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/sprite.h"
+#include "engine/render/node_grid.h"
+#include "engine/render/renderer.h"
+
+// Counts heap allocations so steady-state frames can be checked for none.
+static std::atomic<uint64_t> gAllocations{0};
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace eng;
+using Clock = std::chrono::steady_clock;
+
+Texture* gradient(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
+      p[0] = uint8_t(x * 255 / w), p[1] = uint8_t(y * 255 / h), p[2] = 160, p[3] = 255;
+    }
+  return make<Texture>(s, "background");
+}
+
+// A 64 x 64 soft-edged ball: every edge pixel blends.
+Texture* ball() {
+  const int d = 64;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < d; ++y)
+    for (int x = 0; x < d; ++x) {
+      auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
+      float r = std::hypot(float(x) - 31.5f, float(y) - 31.5f);
+      float a = std::clamp((32.0f - r) / 6.0f, 0.0f, 1.0f);
+      p[0] = 250, p[1] = uint8_t(120 + x), p[2] = uint8_t(60 + y), p[3] = uint8_t(a * 255);
+    }
+  return make<Texture>(s, "ball");
+}
+
+struct Stage {
+  std::unique_ptr<Renderer> renderer;
+  Scene* scene = nullptr;
+  std::vector<Sprite*> movers;
+};
+
+Stage makeStage(int sprites, bool withGrid) {
+  Director::reset();
+  Stage st;
+  st.renderer = Renderer::createHeadless(int(kDesignWidth), int(kDesignHeight));
+  st.scene = Scene::create();
+  Director::get().runWithScene(st.scene);
+  auto* bg = Sprite::createWithTexture(gradient(1136, 640));
+  bg->setPosition(568, 320);
+  st.scene->addChild(bg);
+  Texture* b = ball();
+  Node* parent = st.scene;
+  if (withGrid) {
+    auto* grid = NodeGrid::create();
+    st.scene->addChild(grid);
+    auto* flag = Sprite::createWithTexture(b);
+    flag->setScale(4);
+    flag->setPosition(900, 400);
+    grid->addChild(flag);
+    grid->runAction(act::forever(act::waves(2.0f, 30, 30, 5, 5, true, true)));
+  }
+  for (int i = 0; i < sprites; ++i) {
+    auto* s = Sprite::createWithTexture(b);
+    s->setPosition(float((i * 97) % 1136), float((i * 57) % 640));
+    s->setScale(0.75f + float(i % 5) * 0.1f);
+    s->setOpacity(uint8_t(150 + i % 100));
+    parent->addChild(s);
+    st.movers.push_back(s);
+  }
+  AutoreleasePool::drain();
+  return st;
+}
+
+// One frame: every sprite moves and turns, the clock advances, the frame is drawn.
+void frame(Stage& st, int n) {
+  for (size_t i = 0; i < st.movers.size(); ++i) {
+    Sprite* s = st.movers[i];
+    float t = float(n) * 0.02f + float(i);
+    s->setPosition(568 + 500 * std::sin(t * 0.7f), 320 + 280 * std::cos(t * 0.9f));
+    s->setRotation(float(n * 3 + int(i)));
+  }
+  Director::get().step(1.0 / 60.0);
+  st.renderer->renderFrame();
+}
+
+void reportPercentiles(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
+}
+
+void BM_TypicalStage(benchmark::State& state) {
+  Stage st = makeStage(100, true);
+  for (int i = 0; i < 30; ++i) frame(st, i);  // warm up: pictures uploaded, buffers grown
+  std::vector<double> ms;
+  ms.reserve(100000);
+  int n = 30;
+  uint64_t allocs0 = gAllocations.load();
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    frame(st, n++);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  state.counters["allocs_per_frame"] =
+      double(gAllocations.load() - allocs0) / double(std::max<int64_t>(1, state.iterations()));
+  reportPercentiles(state, ms);
+  st = Stage{};
+  Director::reset();
+}
+BENCHMARK(BM_TypicalStage)->Unit(benchmark::kMillisecond);
+
+void BM_SpriteThroughput(benchmark::State& state) {
+  Stage st = makeStage(int(state.range(0)), false);
+  for (int i = 0; i < 5; ++i) frame(st, i);
+  std::vector<double> ms;
+  int n = 5;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    frame(st, n++);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  reportPercentiles(state, ms);
+  st = Stage{};
+  Director::reset();
+}
+BENCHMARK(BM_SpriteThroughput)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+
+// Median frame time with `count` sprites.
+double medianFrameMs(int count) {
+  Stage st = makeStage(count, false);
+  for (int i = 0; i < 5; ++i) frame(st, i);
+  std::vector<double> ms;
+  for (int i = 0; i < 40; ++i) {
+    auto t0 = Clock::now();
+    frame(st, 5 + i);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  st = Stage{};
+  Director::reset();
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// The largest sprite count whose median frame fits 16.7 ms (doubling, then bisecting).
+void findSpriteBudget() {
+  int lo = 0, hi = 64;
+  while (hi < 200000 && medianFrameMs(hi) <= 16.7) {
+    lo = hi;
+    hi *= 2;
+  }
+  while (hi - lo > std::max(8, lo / 50)) {
+    int mid = (lo + hi) / 2;
+    (medianFrameMs(mid) <= 16.7 ? lo : hi) = mid;
+  }
+  std::printf("software renderer, 1136x640: largest sprite count within 16.7 ms: %d\n", lo);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!std::getenv("BISCUIT_BENCH_SKIP_BUDGET")) findSpriteBudget();
+  return 0;
+}

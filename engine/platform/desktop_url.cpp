@@ -1,0 +1,63 @@
+// Opening web pages on a Linux desktop through xdg-open.
+#include "engine/platform/desktop_url.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <strings.h>
+#include <algorithm>
+#include <cerrno>
+
+extern char** environ;
+
+namespace eng {
+
+namespace {
+
+constexpr size_t kMaxUrlLength = 4096;
+
+bool startsWithNoCase(const std::string& s, const char* prefix, size_t n) {
+  return s.size() >= n && ::strncasecmp(s.c_str(), prefix, n) == 0;
+}
+
+}  // namespace
+
+bool isOpenableUrl(const std::string& url) {
+  if (url.empty() || url.size() > kMaxUrlLength) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c >= 0x7f) return false;
+  size_t rest;
+  if (startsWithNoCase(url, "http://", 7)) {
+    rest = 7;
+  } else if (startsWithNoCase(url, "https://", 8)) {
+    rest = 8;
+  } else {
+    return false;
+  }
+  // A host must follow: "http://", "http:///x" or "http://?q" name no page.
+  return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
+}
+
+DesktopUrlOpener::~DesktopUrlOpener() { reap(); }
+
+void DesktopUrlOpener::reap() {
+  std::erase_if(children_, [](pid_t pid) {
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno == ECHILD);
+  });
+}
+
+bool DesktopUrlOpener::open(const std::string& url) {
+  reap();
+  if (!isOpenableUrl(url)) return false;
+  std::string program = "xdg-open";
+  std::string arg = url;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  children_.push_back(pid);
+  return true;
+}
+
+}  // namespace eng

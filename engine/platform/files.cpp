@@ -1,0 +1,111 @@
+// Asset lookup through search paths, and the writable directory.
+#include "engine/platform/files.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string withoutTrailingSlashes(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+// $XDG_DATA_HOME/biscuit when it is set to an absolute path (relative values are ignored, as
+// the XDG rules ask), else $HOME/.local/share/biscuit, else the account's home directory.
+std::string defaultWritableDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return join(withoutTrailingSlashes(xdg), "biscuit");
+  const char* home = std::getenv("HOME");
+  std::string base = home && home[0] ? home : "";
+  if (base.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) base = pw->pw_dir;
+  }
+  if (base.empty()) return "biscuit-data";
+  return join(withoutTrailingSlashes(base), ".local/share/biscuit");
+}
+
+}  // namespace
+
+Files::Files() = default;
+
+void Files::setAssetRoot(std::string dir) { root_ = std::move(dir); }
+
+void Files::addSearchPath(const std::string& sub) { paths_.push_back(sub); }
+
+std::string Files::fullPath(const std::string& name) const {
+  if (name.empty()) return {};
+  // Absolute paths (pictures saved in the writable directory) are taken as they are.
+  if (name[0] == '/') return isRegularFile(name) ? name : std::string();
+  std::string candidate = join(root_, name);
+  if (isRegularFile(candidate)) return candidate;
+  for (const std::string& sub : paths_) {
+    candidate = join(join(root_, sub), name);
+    if (isRegularFile(candidate)) return candidate;
+  }
+  return {};
+}
+
+std::optional<std::string> Files::readText(const std::string& name) const {
+  std::string path = fullPath(name);
+  if (path.empty()) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+const std::string& Files::writableDir() {
+  if (writable_.empty()) writable_ = defaultWritableDir();
+  makeDirs(writable_);
+  return writable_;
+}
+
+void Files::setWritableDir(std::string dir) { writable_ = withoutTrailingSlashes(std::move(dir)); }
+
+bool Files::exists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool Files::makeDirs(const std::string& dir) {
+  if (dir.empty()) return false;
+  if (isDirectory(dir)) return true;
+  // Create each missing ancestor in turn; another process creating one at the same moment is
+  // fine (EEXIST), anything else is a failure.
+  for (size_t pos = dir.find('/', 1);; pos = dir.find('/', pos + 1)) {
+    std::string part = dir.substr(0, pos);
+    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+      return false;
+    if (pos == std::string::npos) break;
+  }
+  return isDirectory(dir);
+}
+
+}  // namespace eng

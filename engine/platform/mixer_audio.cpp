@@ -1,0 +1,179 @@
+// The audio backend over SDL_mixer.
+#include "engine/platform/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/director.h"
+#include "engine/platform/files.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kInitialChannels = 16;
+constexpr int kMaxChannels = 256;
+
+// Only one device may be open at a time: SDL_mixer keeps global state.
+bool gOpen = false;
+
+int mixerVolume(float v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<Audio> MixerAudio::open() {
+  if (gOpen) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  // Without the MP3 decoder the device still works; MP3 files then fail to load and play
+  // nothing, like missing files.
+  Mix_Init(MIX_INIT_MP3);
+  gOpen = true;
+  return std::unique_ptr<Audio>(new MixerAudio());
+}
+
+MixerAudio::MixerAudio() {
+  channels_.resize(static_cast<size_t>(std::max(0, Mix_AllocateChannels(kInitialChannels))));
+  Mix_VolumeMusic(mixerVolume(musicVolume_));
+}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  for (auto& [file, chunk] : sounds_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  gOpen = false;
+}
+
+void MixerAudio::playMusic(const std::string& file, bool loop) {
+  SilentAudio::playMusic(file, loop);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  std::string path = Director::get().files().fullPath(file);
+  if (path.empty()) return;
+  music_ = Mix_LoadMUS(path.c_str());
+  if (!music_) return;
+  Mix_VolumeMusic(mixerVolume(musicVolume_));
+  Mix_PlayMusic(music_, loop ? -1 : 1);
+}
+
+void MixerAudio::stopMusic() {
+  SilentAudio::stopMusic();
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+}
+
+void MixerAudio::setMusicVolume(float v) {
+  SilentAudio::setMusicVolume(v);
+  Mix_VolumeMusic(mixerVolume(musicVolume_));
+}
+
+Mix_Chunk* MixerAudio::sound(const std::string& file) {
+  auto it = sounds_.find(file);
+  if (it != sounds_.end()) return it->second;
+  std::string path = Director::get().files().fullPath(file);
+  Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+  sounds_.emplace(file, chunk);
+  return chunk;
+}
+
+size_t MixerAudio::loadedSounds() const {
+  return static_cast<size_t>(
+      std::count_if(sounds_.begin(), sounds_.end(), [](const auto& s) { return s.second; }));
+}
+
+int MixerAudio::freeChannel() {
+  for (size_t ch = 0; ch < channels_.size(); ++ch)
+    if (!Mix_Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+  int have = static_cast<int>(channels_.size());
+  if (have >= kMaxChannels) return -1;
+  int got = Mix_AllocateChannels(std::min(kMaxChannels, std::max(kInitialChannels, have * 2)));
+  if (got <= have) return -1;
+  channels_.resize(static_cast<size_t>(got));
+  return have;
+}
+
+void MixerAudio::applyChannelVolume(int ch) {
+  Mix_Volume(ch, mixerVolume(effectsVolume_ * channels_[static_cast<size_t>(ch)].gain));
+}
+
+unsigned MixerAudio::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                float gain) {
+  unsigned id = SilentAudio::playEffect(file, loop, pitch, pan, gain);
+  Mix_Chunk* chunk = sound(file);
+  if (!chunk) return id;
+  int ch = freeChannel();
+  if (ch < 0) return id;
+  Channel& c = channels_[static_cast<size_t>(ch)];
+  c.gain = std::isnan(gain) ? 0 : std::clamp(gain, 0.0f, 1.0f);
+  applyChannelVolume(ch);
+  // Pan -1 is fully left, 1 fully right; a reused channel loses the panning of its last sound.
+  if (pan != 0 && !std::isnan(pan)) {
+    float p = std::clamp(pan, -1.0f, 1.0f);
+    auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p)));
+    auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p)));
+    Mix_SetPanning(ch, left, right);
+    c.panned = true;
+  } else if (c.panned) {
+    Mix_SetPanning(ch, 255, 255);
+    c.panned = false;
+  }
+  c.id = Mix_PlayChannel(ch, chunk, loop ? -1 : 0) == ch ? id : 0;
+  return id;
+}
+
+int MixerAudio::effectChannel(unsigned id) const {
+  if (id == 0) return -1;
+  for (size_t ch = 0; ch < channels_.size(); ++ch)
+    if (channels_[ch].id == id) return static_cast<int>(ch);
+  return -1;
+}
+
+bool MixerAudio::isEffectSounding(unsigned id) const {
+  int ch = effectChannel(id);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void MixerAudio::stopEffect(unsigned id) {
+  SilentAudio::stopEffect(id);
+  if (id == 0) return;
+  for (size_t ch = 0; ch < channels_.size(); ++ch) {
+    if (channels_[ch].id == id) {
+      Mix_HaltChannel(static_cast<int>(ch));
+      channels_[ch].id = 0;
+    }
+  }
+}
+
+void MixerAudio::stopAllEffects() {
+  SilentAudio::stopAllEffects();
+  Mix_HaltChannel(-1);
+  for (Channel& c : channels_) c.id = 0;
+}
+
+void MixerAudio::setEffectsVolume(float v) {
+  SilentAudio::setEffectsVolume(v);
+  for (size_t ch = 0; ch < channels_.size(); ++ch) applyChannelVolume(static_cast<int>(ch));
+}
+
+void MixerAudio::update(double now) {
+  SilentAudio::update(now);
+  if (music_ && musicPlaying_ && !Mix_PlayingMusic()) musicPlaying_ = false;
+}
+
+}  // namespace eng

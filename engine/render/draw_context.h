@@ -1,0 +1,45 @@
+// The surface nodes draw into: textured triangles in canvas points, and offscreen layers.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/sprite.h"
+
+namespace eng {
+
+class Texture;
+
+// One corner of a triangle: a position in canvas points (y up), a colour and picture
+// coordinates (0..1, (0, 0) is the picture's top-left pixel).
+struct Vertex {
+  float x = 0, y = 0;
+  Color4B color;
+  float u = 0, v = 0;
+};
+
+// What nodes draw through. Pictures are given with straight alpha; a vertex colour is a tint
+// (rgb) and an opacity (a). Each fragment's source is the premultiplied picture pixel times the
+// premultiplied vertex colour, S = (c*a*t*o, a*o), and the blend func combines S with the
+// destination as the GL equation would.
+class DrawContext {
+ public:
+  virtual ~DrawContext() = default;
+  // Draws ni/3 triangles (indices into v); a null texture fills with the vertex colours.
+  virtual void drawTriangles(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
+                             BlendFunc blend) = 0;
+  // The size of the current canvas in points (1136 x 640 on screen; a render texture's size
+  // inside its capture).
+  virtual Size canvasSize() const = 0;
+  // Starts drawing into a new, transparent offscreen picture covering the whole canvas; layers
+  // nest.
+  virtual void pushLayer() = 0;
+  // Ends the innermost layer and returns its pixels (straight alpha, top row first) as a
+  // picture covering the canvas; it stays valid until the end of the frame.
+  virtual Texture* popLayer() = 0;
+
+  // Draws the texture over the canvas rectangle r (picture upright), colour c.
+  void drawQuad(Texture* texture, const Rect& r, Color4B c, BlendFunc blend = BlendFunc::normal());
+  // Fills the whole canvas with colour c (opacity in c.a).
+  void fillCanvas(Color4B c);
+};
+
+}  // namespace eng

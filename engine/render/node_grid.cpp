@@ -1,0 +1,101 @@
+#include "engine/render/node_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/actions/actions.h"
+#include "engine/render/draw_context.h"
+
+namespace eng {
+
+Vec2 WavesEffect::displace(Vec2 p) const {
+  // The phase runs through `waves` whole turns over the duration and drifts across the canvas
+  // (0.01 radians per point), so neighbouring rows and columns ripple out of step.
+  float phase = 2.0f * std::numbers::pi_v<float> * float(waves) * time;
+  Vec2 q = p;
+  if (vertical) q.y += amplitude * std::sin(phase + p.x * 0.01f);
+  if (horizontal) q.x += amplitude * std::sin(phase + p.y * 0.01f);
+  return q;
+}
+
+void NodeGrid::setGridSize(int gx, int gy) {
+  gx_ = std::max(1, gx);
+  gy_ = std::max(1, gy);
+}
+
+void NodeGrid::visit(DrawContext& ctx, const Affine& parentWorld) {
+  if (!visible_) return;
+  if (!active_) {
+    Node::visit(ctx, parentWorld);
+    return;
+  }
+  ctx.pushLayer();
+  Node::visit(ctx, parentWorld);
+  Texture* picture = ctx.popLayer();
+  if (!picture) return;
+
+  Size cs = ctx.canvasSize();
+  const int cols = gx_ + 1, rows = gy_ + 1;
+  mesh_.resize(size_t(cols * rows));
+  for (int j = 0; j < rows; ++j) {
+    for (int i = 0; i < cols; ++i) {
+      float fx = float(i) / float(gx_), fy = float(j) / float(gy_);
+      Vec2 p = effect_.displace({fx * cs.width, fy * cs.height});
+      mesh_[size_t(j * cols + i)] = {p.x, p.y, Color4B{}, fx, 1.0f - fy};
+    }
+  }
+  if (indices_.size() != size_t(gx_ * gy_ * 6)) {
+    indices_.clear();
+    for (int j = 0; j < gy_; ++j)
+      for (int i = 0; i < gx_; ++i) {
+        int a = j * cols + i, b = a + 1, c = a + cols, d = c + 1;
+        for (int q : {a, b, c, c, b, d}) indices_.push_back(q);
+      }
+  }
+  ctx.drawTriangles(picture, mesh_.data(), int(mesh_.size()), indices_.data(), int(indices_.size()),
+                    BlendFunc::normal());
+}
+
+namespace act {
+namespace {
+
+// Drives a grid node's waves from the action's time fraction.
+class Waves : public FiniteTimeAction {
+ public:
+  Waves(float d, int gx, int gy, int waves, float amplitude, bool h, bool v)
+      : FiniteTimeAction(d), gx_(gx), gy_(gy) {
+    effect_.waves = waves;
+    effect_.amplitude = amplitude;
+    effect_.horizontal = h;
+    effect_.vertical = v;
+  }
+  void start(Node* target) override {
+    FiniteTimeAction::start(target);
+    grid_ = dynamic_cast<NodeGrid*>(target);
+    if (grid_) grid_->setGridSize(gx_, gy_);
+  }
+  void update(float t) override {
+    if (!grid_ || !target_) return;
+    effect_.time = t;
+    grid_->setEffect(effect_);
+  }
+  FiniteTimeAction* clone() const override {
+    return make<Waves>(float(duration_), gx_, gy_, effect_.waves, effect_.amplitude,
+                       effect_.horizontal, effect_.vertical);
+  }
+
+ private:
+  int gx_, gy_;
+  WavesEffect effect_;
+  NodeGrid* grid_ = nullptr;
+};
+
+}  // namespace
+
+Fn waves(float d, int gx, int gy, int waves, float amplitude, bool horizontal, bool vertical) {
+  return make<Waves>(d, gx, gy, waves, amplitude, horizontal, vertical);
+}
+
+}  // namespace act
+}  // namespace eng

@@ -1,0 +1,270 @@
+// Scene tree, transforms, scheduler and director behaviour.
+#include <vector>
+
+#include "engine/actions/actions.h"
+#include "engine/core/sprite.h"
+#include "test_support.h"
+
+namespace eng {
+namespace {
+
+using test::EngineTest;
+
+constexpr float kEps = 1e-3f;
+
+void expectRect(const Rect& r, float x, float y, float w, float h) {
+  EXPECT_NEAR(r.minX(), x, kEps);
+  EXPECT_NEAR(r.minY(), y, kEps);
+  EXPECT_NEAR(r.size.width, w, kEps);
+  EXPECT_NEAR(r.size.height, h, kEps);
+}
+
+TEST(MathTest, RectContainsEdgesAndIntersects) {
+  Rect r(10, 20, 30, 40);
+  EXPECT_TRUE(r.contains({10, 20}));
+  EXPECT_TRUE(r.contains({40, 60}));
+  EXPECT_FALSE(r.contains({40.01f, 60}));
+  EXPECT_TRUE(r.intersects(Rect(40, 60, 5, 5)));
+  EXPECT_FALSE(r.intersects(Rect(41, 61, 5, 5)));
+}
+
+struct BoxCase {
+  Vec2 anchor;
+  float sx, sy, rot;
+  Rect expected;
+};
+
+TEST(NodeTest, BoundingBoxHonoursAnchorScaleAndRotation) {
+  const BoxCase cases[] = {
+      {{0.5f, 0.5f}, 1, 1, 0, {90, 80, 20, 40}},
+      {{0, 0}, 1, 1, 0, {100, 100, 20, 40}},
+      {{0.5f, 0.5f}, 2, 0.5f, 0, {80, 90, 40, 20}},
+      {{0.5f, 0.5f}, -1, 1, 0, {90, 80, 20, 40}},  // a mirrored node covers the same box
+      {{0.5f, 0.5f}, 1, 1, 90, {80, 90, 40, 20}},
+      {{0, 0}, 1, 1, 90, {100, 80, 40, 20}},  // clockwise: the top edge swings to the right
+  };
+  for (const auto& c : cases) {
+    Node n;
+    n.setContentSize({20, 40});
+    n.setPosition(100, 100);
+    n.setAnchorPoint(c.anchor);
+    n.setScale(c.sx, c.sy);
+    n.setRotation(c.rot);
+    auto r = n.boundingBox();
+    expectRect(r, c.expected.minX(), c.expected.minY(), c.expected.size.width,
+               c.expected.size.height);
+  }
+}
+
+TEST(NodeTest, LayerScalesAboutItsCentre) {
+  Layer layer;
+  layer.setScale(0.82f, 1.0f);
+  Vec2 left = layer.toWorld({0, 0});
+  EXPECT_NEAR(left.x, 568 - 568 * 0.82f, kEps);
+  Vec2 centre = layer.toWorld({568, 320});
+  EXPECT_NEAR(centre.x, 568, kEps);
+  EXPECT_NEAR(centre.y, 320, kEps);
+}
+
+TEST(NodeTest, ConvertingIntoAZeroScaleNodeHitsNothing) {
+  Node parent;
+  parent.setScale(1, 0);
+  Vec2 p = parent.toLocal({10, 10});
+  EXPECT_FALSE(Rect(-1e9f, -1e9f, 2e9f, 2e9f).contains(p));
+}
+
+TEST_F(EngineTest, ChildrenDrawInZOrderWithTiesInInsertionOrder) {
+  auto* a = Node::create();
+  auto* b = Node::create();
+  auto* c = Node::create();
+  scene->addChild(a, 1);
+  scene->addChild(b, 0);
+  scene->addChild(c, 1);
+  auto order = [&] {
+    std::vector<Node*> v;
+    for (auto& n : scene->sortedChildren()) v.push_back(n.get());
+    return v;
+  };
+  EXPECT_EQ(order(), (std::vector<Node*>{b, a, c}));
+  b->setLocalZOrder(5);
+  EXPECT_EQ(order(), (std::vector<Node*>{a, c, b}));
+}
+
+TEST_F(EngineTest, RemovingANodeEndsItsSubtreesActionsTimersAndListeners) {
+  auto* parent = Node::create();
+  auto* child = Node::create();
+  parent->addChild(child);
+  scene->addChild(parent);
+  int calls = 0;
+  child->schedule([&](float) { ++calls; }, "tick", 0);
+  child->runAction(act::forever(act::delay(1)));
+  auto* l = TouchListener::create();
+  l->onBegan = [](Touch*) { return true; };
+  events().add(l, child);
+  frames(2);
+  EXPECT_EQ(calls, 2);
+  parent->removeFromParent();
+  frames(2);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(events().listenerCount(), 0u);
+  EXPECT_EQ(Director::get().actions().targetCount(), 0u);
+}
+
+TEST_F(EngineTest, RemovingItselfFromItsOwnCallbackIsSafe) {
+  auto* n = Node::create();
+  scene->addChild(n);
+  int after = 0;
+  n->schedule(
+      [&, n](float) {
+        n->removeFromParent();
+        ++after;
+      },
+      "bye", 0.1f, 0, 0.1f);
+  frames(30);
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(scene->children().size(), 0u);
+}
+
+TEST_F(EngineTest, RepeatingTimerFirstFiresAfterItsDelay) {
+  auto* n = Node::create();
+  scene->addChild(n);
+  std::vector<double> at;
+  n->schedule([&](float) { at.push_back(Director::get().time()); }, "bubbles", 3.0f, kRepeatForever,
+              1.0f);
+  seconds(8.0);
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_NEAR(at[0], 1.0, 1.0 / 60);
+  EXPECT_NEAR(at[1], 4.0, 1.0 / 60);
+  EXPECT_NEAR(at[2], 7.0, 1.0 / 60);
+}
+
+TEST_F(EngineTest, TimerRepeatCountsAndUnscheduleFromInside) {
+  auto* n = Node::create();
+  scene->addChild(n);
+  int once = 0, thrice = 0, selfStop = 0;
+  n->scheduleOnce([&](float) { ++once; }, "once", 0.5f);
+  n->schedule([&](float) { ++thrice; }, "thrice", 0.1f, 2, 0);
+  n->schedule(
+      [&](float) {
+        if (++selfStop == 2) n->unschedule("self");
+      },
+      "self", 0.1f);
+  seconds(2);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(thrice, 3);
+  EXPECT_EQ(selfStop, 2);
+  EXPECT_FALSE(n->isScheduled("once"));
+}
+
+TEST_F(EngineTest, NodesOutsideTheRunningSceneStandStill) {
+  auto* loose = Node::create();
+  int calls = 0;
+  loose->schedule([&](float) { ++calls; }, "t", 0);
+  loose->runAction(act::moveBy(1, {100, 0}));
+  frames(10);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(loose->position().x, 0);
+  scene->addChild(loose);
+  frames(30);
+  EXPECT_GT(calls, 0);
+  EXPECT_NEAR(loose->position().x, 50, 1);
+}
+
+// A scene that counts how far its clock got and records when it was destroyed.
+struct ProbeScene : Scene {
+  explicit ProbeScene(std::vector<std::string>* log, std::string n) : log_(log), name_(n) {
+    schedule([this](float dt) { time += dt; }, "clock", 0);
+  }
+  ~ProbeScene() override { log_->push_back(name_ + " destroyed"); }
+  std::vector<std::string>* log_;
+  std::string name_;
+  double time = 0;
+};
+
+// The log outlives the director, which destroys the last scenes when the test ends.
+class SceneFlowTest : public EngineTest {
+ protected:
+  void TearDown() override {
+    EngineTest::TearDown();
+    log.clear();
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(SceneFlowTest, TransitionSwitchesDeliveryOffUntilItEnds) {
+  auto* first = make<ProbeScene>(&log, "first");
+  Director::get().replaceScene(first);
+  frames(1);
+  auto* second = make<ProbeScene>(&log, "second");
+  Director::get().replaceScene(second, TransitionKind::CrossFade, 0.5f);
+  frames(1);
+  EXPECT_TRUE(Director::get().inTransition());
+  EXPECT_FALSE(events().isEnabled());
+  events().setEnabled(true);  // a new HUD switching delivery on does not end the hand-over
+  frames(15);
+  EXPECT_TRUE(first->isRunning());  // the outgoing scene runs until the end
+  EXPECT_GT(second->time, 0.2);     // the incoming scene's clock started with the transition
+  frames(20);
+  EXPECT_FALSE(Director::get().inTransition());
+  EXPECT_EQ(Director::get().runningScene(), second);
+  EXPECT_TRUE(events().isEnabled());
+  EXPECT_EQ(log, (std::vector<std::string>{"first destroyed"}));
+}
+
+TEST_F(SceneFlowTest, TransitionTurnsDeliveryOnEvenIfTheSceneSwitchedItOff) {
+  Director::get().replaceScene(Scene::create(), TransitionKind::FadeBlack, 0.5f);
+  events().setEnabled(false);
+  seconds(1);
+  EXPECT_TRUE(events().isEnabled());
+}
+
+TEST_F(SceneFlowTest, PushedUnderSceneFreezesAndResumesAfterPop) {
+  auto* base = make<ProbeScene>(&log, "base");
+  Director::get().replaceScene(base);
+  frames(1);
+  auto* mover = Node::create();
+  base->addChild(mover);
+  mover->runAction(act::moveBy(1, {60, 0}));
+  frames(30);
+  double before = base->time;
+  float x = mover->position().x;
+  Director::get().pushScene(make<ProbeScene>(&log, "top"), TransitionKind::FadeBlack, 0.6f);
+  seconds(2);
+  EXPECT_GT(base->time, before);  // it ran during the hand-over only
+  double frozen = base->time;
+  float frozenX = mover->position().x;
+  EXPECT_GT(frozenX, x);
+  seconds(1);
+  EXPECT_EQ(base->time, frozen);
+  EXPECT_EQ(mover->position().x, frozenX);
+  Director::get().popScene();
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"top destroyed"}));
+  seconds(1);
+  EXPECT_GT(base->time, frozen);
+  EXPECT_NEAR(mover->position().x, 60, 0.01);
+}
+
+TEST_F(EngineTest, BackgroundPausesAndTheFirstStepAfterReturnCountsNoTime) {
+  double t0 = Director::get().time();
+  Director::get().pause();
+  frames(10);
+  EXPECT_EQ(Director::get().time(), t0);
+  Director::get().resume();
+  Director::get().step(5.0);
+  EXPECT_EQ(Director::get().time(), t0);
+  frames(1);
+  EXPECT_GT(Director::get().time(), t0);
+}
+
+TEST_F(EngineTest, SpriteOfAMissingFileIsEmpty) {
+  auto* s = Sprite::create("no such picture.png");
+  scene->addChild(s);
+  EXPECT_EQ(s->contentSize(), Size(0, 0));
+  EXPECT_EQ(s->texture(), nullptr);
+  auto* e = Sprite::createEmpty({1024, 768});
+  EXPECT_EQ(e->contentSize(), Size(1024, 768));
+}
+
+}  // namespace
+}  // namespace eng

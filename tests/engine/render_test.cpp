@@ -1,0 +1,758 @@
+// Drawing: golden pictures of small scenes per feature, blend equations, batching, GPU copies,
+// progress bars, waves, clipping, render textures and transitions.
+//
+// Golden pictures live in tests/golden/render/; regenerate them on purpose with
+//   BISCUIT_UPDATE_GOLDEN=1 ctest --preset dev -R Render
+// A failing comparison writes the new picture and a difference picture under
+// render_failures/ in the test's working directory (inside the build tree).
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/actions/actions.h"
+#include "engine/core/sprite.h"
+#include "engine/platform/files.h"
+#include "engine/render/clipping_node.h"
+#include "engine/render/label.h"
+#include "engine/render/node_grid.h"
+#include "engine/render/progress_timer.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
+#include "test_support.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EngineTest;
+
+// Golden scenes are drawn at a quarter of the design canvas.
+constexpr int kW = 284, kH = 160;
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+Rgba pixel(SDL_Surface* s, int x, int y) {
+  auto* p = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void expectPixel(SDL_Surface* s, int x, int y, Rgba want, int tol = 0) {
+  Rgba got = pixel(s, x, y);
+  EXPECT_NEAR(got.r, want.r, tol) << "at " << x << "," << y;
+  EXPECT_NEAR(got.g, want.g, tol) << "at " << x << "," << y;
+  EXPECT_NEAR(got.b, want.b, tol) << "at " << x << "," << y;
+  EXPECT_NEAR(got.a, want.a, tol) << "at " << x << "," << y;
+}
+
+// A picture of four opaque quadrants: red top-left, green top-right, blue bottom-left, yellow
+// bottom-right, so flips and rotations show.
+Texture* quadrants(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
+      bool right = x >= w / 2, bottom = y >= h / 2;
+      uint8_t r = (!bottom && !right) || (bottom && right) ? 255 : 0;
+      uint8_t g = (!bottom && right) || (bottom && right) ? 255 : 0;
+      uint8_t b = bottom && !right ? 255 : 0;
+      p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+    }
+  return make<Texture>(s, "quadrants");
+}
+
+// One colour with one alpha everywhere.
+Texture* solid(int w, int h, Rgba c) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr,
+               SDL_MapRGBA(s->format, uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), uint8_t(c.a)));
+  return make<Texture>(s, "solid");
+}
+
+// A white disc, opaque inside radius r-2, fading to transparent at r.
+Texture* disc(int r) {
+  int d = 2 * r;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < d; ++y)
+    for (int x = 0; x < d; ++x) {
+      auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
+      float dist = std::hypot(float(x) + 0.5f - float(r), float(y) + 0.5f - float(r));
+      float a = std::clamp((float(r) - dist) / 2.0f, 0.0f, 1.0f);
+      p[0] = p[1] = p[2] = 255;
+      p[3] = uint8_t(std::lround(a * 255));
+    }
+  return make<Texture>(s, "disc");
+}
+
+Sprite* backdrop(Rgba c) {
+  auto* s = Sprite::createWithTexture(solid(8, 8, c));
+  s->setScale(kDesignWidth / 8, kDesignHeight / 8);
+  s->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+  return s;
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Compares with the committed picture: a pixel differs when a channel is off by more than tol;
+// at most `allowed` of the pixels may differ.
+void expectGolden(const std::string& name, SDL_Surface* got, int tol, double allowed) {
+  ASSERT_NE(got, nullptr);
+  fs::path golden = fs::path(TEST_DATA_DIR) / ".." / "golden" / "render" / (name + ".png");
+  const char* update = std::getenv("BISCUIT_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    fs::create_directories(golden.parent_path());
+    ASSERT_TRUE(savePngAtomic(got, golden.string())) << golden;
+    return;
+  }
+  SDL_Surface* raw = IMG_Load(golden.string().c_str());
+  ASSERT_NE(raw, nullptr) << "missing " << golden
+                          << " (BISCUIT_UPDATE_GOLDEN=1 regenerates golden pictures)";
+  SurfacePtr want(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+  SDL_FreeSurface(raw);
+  ASSERT_EQ(want->w, got->w);
+  ASSERT_EQ(want->h, got->h);
+  SurfacePtr diff(SDL_CreateRGBSurfaceWithFormat(0, got->w, got->h, 32, SDL_PIXELFORMAT_RGBA32));
+  long bad = 0;
+  int worst = 0;
+  for (int y = 0; y < got->h; ++y)
+    for (int x = 0; x < got->w; ++x) {
+      Rgba a = pixel(got, x, y), b = pixel(want.get(), x, y);
+      int d = std::max(
+          {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+      worst = std::max(worst, d);
+      if (d > tol) ++bad;
+      auto* p =
+          static_cast<uint8_t*>(diff->pixels) + size_t(y) * size_t(diff->pitch) + size_t(x) * 4;
+      p[0] = uint8_t(std::min(255, std::abs(a.r - b.r) * 4));
+      p[1] = uint8_t(std::min(255, std::abs(a.g - b.g) * 4));
+      p[2] = uint8_t(std::min(255, std::abs(a.b - b.b) * 4));
+      p[3] = 255;
+    }
+  long limit = long(allowed * double(got->w * got->h));
+  if (bad > limit) {
+    fs::create_directories("render_failures");
+    savePngAtomic(got, "render_failures/" + name + ".png");
+    savePngAtomic(diff.get(), "render_failures/" + name + ".diff.png");
+    ADD_FAILURE() << name << ": " << bad << " pixels differ by more than " << tol << " (worst "
+                  << worst << "); see render_failures/" << name << "{,.diff}.png";
+  }
+}
+
+class RenderTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    renderer = Renderer::createHeadless(kW, kH);
+    ASSERT_NE(renderer, nullptr);
+  }
+  void TearDown() override {
+    renderer.reset();
+    Label::closeFonts();
+    EngineTest::TearDown();
+  }
+  // Draws the running scene and returns the picture.
+  SurfacePtr shot() {
+    renderer->renderFrame();
+    return SurfacePtr(renderer->readPixels());
+  }
+  std::unique_ptr<Renderer> renderer;
+};
+
+// --- Sprites -------------------------------------------------------------------------------
+
+TEST_F(RenderTest, SpriteTransformsOpacityColourAndFlip) {
+  scene->addChild(backdrop({60, 60, 60, 255}));
+  Texture* q = quadrants(64, 64);
+  auto* plain = Sprite::createWithTexture(q);
+  plain->setPosition(100, 500);
+  auto* rotated = Sprite::createWithTexture(q);
+  rotated->setPosition(300, 500);
+  rotated->setRotation(30);
+  auto* scaled = Sprite::createWithTexture(q);
+  scaled->setPosition(520, 480);
+  scaled->setScale(2.0f, 1.0f);
+  auto* faded = Sprite::createWithTexture(q);
+  faded->setPosition(760, 500);
+  faded->setOpacity(128);
+  auto* tinted = Sprite::createWithTexture(q);
+  tinted->setPosition(960, 500);
+  tinted->setColor({255, 128, 0});
+  auto* flipped = Sprite::createWithTexture(q);
+  flipped->setPosition(200, 200);
+  flipped->setFlippedX(true);
+  // A child of a flipped sprite stays where it was put and is not mirrored.
+  auto* child = Sprite::createWithTexture(quadrants(16, 16));
+  child->setPosition(0, 0);
+  flipped->addChild(child);
+  auto* both = Sprite::createWithTexture(q);
+  both->setPosition(500, 200);
+  both->setFlippedY(true);
+  auto* halo = Sprite::createWithTexture(disc(48));
+  halo->setPosition(800, 200);
+  halo->setOpacity(200);
+  for (Node* n :
+       std::initializer_list<Node*>{plain, rotated, scaled, faded, tinted, flipped, both, halo})
+    scene->addChild(n);
+
+  SurfacePtr s = shot();
+  // Canvas (100, 500) is pixel (25, 35); the plain sprite spans pixels 17..32 x 27..42.
+  expectPixel(s.get(), 20, 30, {255, 0, 0, 255});    // top-left quadrant red
+  expectPixel(s.get(), 30, 40, {255, 255, 0, 255});  // bottom-right yellow
+  // The flipped sprite (centre pixel 50, 110): its top-left is now green.
+  expectPixel(s.get(), 44, 104, {0, 255, 0, 255});
+  expectPixel(s.get(), 56, 104, {255, 0, 0, 255});
+  // Its child sits at the sprite's lower-left corner, unmirrored: red top-left.
+  expectPixel(s.get(), 41, 116, {255, 0, 0, 255});
+  // Half opacity over grey: (255 * 128 + 60 * 127) / 255.
+  expectPixel(s.get(), 184, 29, {158, 30, 30, 255}, 2);
+  // Tint multiplies: yellow becomes (255, 128, 0).
+  expectPixel(s.get(), 245, 40, {255, 128, 0, 255}, 1);
+  expectGolden("sprites", s.get(), 2, 0.002);
+}
+
+TEST_F(RenderTest, CanvasStretchesOnEachAxis) {
+  renderer = Renderer::createHeadless(200, 50);
+  auto* sprite = Sprite::createWithTexture(solid(8, 8, {255, 255, 255, 255}));
+  sprite->setAnchorPoint({0, 0});
+  sprite->setScale(kDesignWidth / 2 / 8, kDesignHeight / 2 / 8);  // the lower-left quarter
+  scene->addChild(sprite);
+  SurfacePtr s = shot();
+  expectPixel(s.get(), 0, 49, {255, 255, 255, 255});
+  expectPixel(s.get(), 99, 25, {255, 255, 255, 255});
+  expectPixel(s.get(), 100, 25, {0, 0, 0, 255});
+  expectPixel(s.get(), 50, 24, {0, 0, 0, 255});
+}
+
+// The blend funcs the game uses, on a half-transparent picture over a known colour, checked
+// against the GL equation with premultiplied pictures.
+TEST_F(RenderTest, BlendFuncsFollowTheirEquations) {
+  const Rgba bg{100, 150, 200, 255};
+  const Rgba src{240, 120, 40, 128};
+  const float a = src.a / 255.0f;
+  auto eq = [&](BlendFunc b, int s, int d) {
+    float S = s / 255.0f * a, D = d / 255.0f, out = 0;
+    using B = BlendFunc;
+    float sa = a;
+    auto factor = [&](int f) {
+      switch (f) {
+        case B::kOne:
+          return 1.0f;
+        case B::kSrcAlpha:
+          return sa;
+        case B::kOneMinusSrcAlpha:
+          return 1 - sa;
+        case B::kDstColor:
+          return D;
+        default:
+          return 0.0f;
+      }
+    };
+    out = S * factor(b.src) + D * factor(b.dst);
+    return int(std::lround(std::clamp(out, 0.0f, 1.0f) * 255));
+  };
+  struct Case {
+    const char* name;
+    BlendFunc blend;
+  };
+  const Case cases[] = {
+      {"premultiplied normal", {BlendFunc::kOne, BlendFunc::kOneMinusSrcAlpha}},
+      {"straight normal", {BlendFunc::kSrcAlpha, BlendFunc::kOneMinusSrcAlpha}},
+      {"additive", {BlendFunc::kSrcAlpha, BlendFunc::kOne}},
+      {"one one", {BlendFunc::kOne, BlendFunc::kOne}},
+      {"multiply", {BlendFunc::kDstColor, BlendFunc::kOneMinusSrcAlpha}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->removeAllChildren();
+    scene->addChild(backdrop(bg));
+    auto* sp = Sprite::createWithTexture(solid(8, 8, src));
+    sp->setScale(4);
+    sp->setPosition(568, 320);
+    sp->setBlendFunc(c.blend);
+    scene->addChild(sp);
+    SurfacePtr s = shot();
+    expectPixel(s.get(), kW / 2, kH / 2,
+                {eq(c.blend, src.r, bg.r), eq(c.blend, src.g, bg.g), eq(c.blend, src.b, bg.b), 255},
+                3);
+  }
+}
+
+TEST_F(RenderTest, SpritesOfOnePictureShareOneDrawCall) {
+  Texture* a = quadrants(16, 16);
+  Texture* b = solid(16, 16, {0, 0, 255, 255});
+  for (int i = 0; i < 50; ++i) {
+    auto* s = Sprite::createWithTexture(a);
+    s->setPosition(float(20 * i), 300);
+    s->setRotation(float(i * 7));
+    scene->addChild(s);
+  }
+  renderer->renderFrame();
+  EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
+  // Alternating pictures break the run every time.
+  scene->removeAllChildren();
+  for (int i = 0; i < 6; ++i) scene->addChild(Sprite::createWithTexture(i % 2 ? a : b));
+  renderer->renderFrame();
+  EXPECT_EQ(renderer->drawCallsLastFrame(), 6);
+}
+
+TEST_F(RenderTest, ChangedPicturesAreUploadedAgainAndCopiesFollowLifetimes) {
+  Ptr<Texture> t(solid(8, 8, {255, 0, 0, 255}));
+  auto* sp = Sprite::createWithTexture(t.get());
+  sp->setScale(10);
+  sp->setPosition(568, 320);
+  scene->addChild(sp);
+  SurfacePtr s = shot();
+  expectPixel(s.get(), kW / 2, kH / 2, {255, 0, 0, 255});
+  SDL_FillRect(t->surface(), nullptr, SDL_MapRGBA(t->surface()->format, 0, 255, 0, 255));
+  t->markChanged();
+  s = shot();
+  expectPixel(s.get(), kW / 2, kH / 2, {0, 255, 0, 255});
+  EXPECT_NE(t->gpu, nullptr);
+
+  // A renderer that goes first frees its copies of pictures still alive.
+  renderer.reset();
+  EXPECT_EQ(t->gpu, nullptr);
+
+  // A picture that goes first leaves the renderer's registry.
+  renderer = Renderer::createHeadless(kW, kH);
+  shot();
+  size_t before = renderer->gpuCopies();
+  scene->removeAllChildren();
+  t.reset();
+  AutoreleasePool::drain();
+  EXPECT_EQ(renderer->gpuCopies(), before - 1);
+}
+
+// --- Labels ---------------------------------------------------------------------------------
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+
+TEST_F(RenderTest, LabelCentresLinesAndTakesTheTextSize) {
+  if (!fs::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
+  scene->addChild(backdrop({30, 30, 80, 255}));
+  auto* one = Label::create("Biscuit", kFont, 48);
+  auto* two = Label::create("Wash\nthe puppy", kFont, 48);
+  ASSERT_GT(one->contentSize().width, 0);
+  EXPECT_EQ(one->contentSize(), one->texture()->size());
+  EXPECT_GT(two->contentSize().height, one->contentSize().height * 1.8f);
+  EXPECT_EQ(two->anchorPoint(), Vec2(0.5f, 0.5f));
+  one->setPosition(568, 480);
+  one->setColor({255, 160, 0});
+  two->setPosition(568, 220);
+  scene->addChild(one);
+  scene->addChild(two);
+  SurfacePtr s = shot();
+  expectGolden("label", s.get(), 16, 0.01);
+
+  // The short first line of the second label is centred over the longer one: its ink is
+  // balanced around the label's centre column.
+  SDL_Surface* pic = two->texture()->surface();
+  int firstInk = -1, lastInk = -1;
+  for (int x = 0; x < pic->w; ++x)
+    for (int y = 0; y < pic->h / 2; ++y)
+      if (two->texture()->alphaAt(x, y) > 128) {
+        if (firstInk < 0) firstInk = x;
+        lastInk = x;
+      }
+  ASSERT_GE(firstInk, 0);
+  EXPECT_NEAR(firstInk + lastInk, pic->w, pic->w * 0.05);
+  // A missing font gives an empty label that draws nothing.
+  EXPECT_EQ(Label::create("x", "no such font.ttf", 20)->contentSize(), Size());
+}
+
+// --- Progress bars --------------------------------------------------------------------------
+
+TEST(ProgressTimerTest, VisiblePartFollowsMidpointRateAndPercentage) {
+  struct Case {
+    Vec2 mid, rate;
+    float pct;
+    Rect want;
+  };
+  const Case cases[] = {
+      {{0, 0.5f}, {1, 0}, 37, {0, 0, 0.37f, 1}},        // fills from the left
+      {{1, 0.5f}, {1, 0}, 37, {0.63f, 0, 0.37f, 1}},    // fills from the right
+      {{0.5f, 0}, {0, 1}, 50, {0, 0, 1, 0.5f}},         // fills upwards
+      {{0.5f, 0.5f}, {1, 0}, 50, {0.25f, 0, 0.5f, 1}},  // grows from the middle
+      {{0.9f, 0.5f}, {1, 0}, 50, {0.5f, 0, 0.5f, 1}},   // kept inside the picture
+      {{0, 0}, {1, 1}, 0, {0, 0, 0, 0}},
+      {{0, 0}, {1, 0}, 100, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    auto* t = ProgressTimer::create(Sprite::createEmpty({10, 10}));
+    t->setMidpoint(c.mid);
+    t->setBarChangeRate(c.rate);
+    t->setPercentage(c.pct);
+    Rect r = t->visibleFraction();
+    EXPECT_NEAR(r.minX(), c.want.minX(), 1e-5) << c.pct;
+    EXPECT_NEAR(r.minY(), c.want.minY(), 1e-5) << c.pct;
+    EXPECT_NEAR(r.size.width, c.want.size.width, 1e-5) << c.pct;
+    EXPECT_NEAR(r.size.height, c.want.size.height, 1e-5) << c.pct;
+  }
+  AutoreleasePool::drain();
+}
+
+TEST_F(RenderTest, ProgressBarAtZeroThirtySevenAndHundredPercent) {
+  scene->addChild(backdrop({40, 40, 40, 255}));
+  Texture* q = quadrants(400, 40);
+  const float pcts[] = {0, 37, 100};
+  for (int i = 0; i < 3; ++i) {
+    auto* bar = ProgressTimer::create(Sprite::createWithTexture(q));
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(pcts[i]);
+    bar->setPosition(568, 500 - 180 * float(i));
+    scene->addChild(bar);
+  }
+  SurfacePtr s = shot();
+  // Bars centred on pixel rows 35, 80 and 125 (their upper halves red and green), spanning
+  // pixels 92..191.
+  expectPixel(s.get(), 93, 33, {40, 40, 40, 255});
+  expectPixel(s.get(), 93, 78, {255, 0, 0, 255});
+  expectPixel(s.get(), 127, 78, {255, 0, 0, 255});  // 37 % ends at pixel 129
+  expectPixel(s.get(), 131, 78, {40, 40, 40, 255});
+  expectPixel(s.get(), 190, 123, {0, 255, 0, 255});
+  expectGolden("progress", s.get(), 0, 0);
+}
+
+TEST_F(RenderTest, ProgressActionsMoveAndClampThePercentage) {
+  auto* bar = ProgressTimer::create(Sprite::createEmpty({10, 10}));
+  scene->addChild(bar);
+  bar->setPercentage(150);
+  EXPECT_EQ(bar->percentage(), 100);
+  bar->setPercentage(-3);
+  EXPECT_EQ(bar->percentage(), 0);
+  bar->setPercentage(20);
+  bar->runAction(act::progressTo(1.0f, 80));
+  seconds(0.5);
+  EXPECT_NEAR(bar->percentage(), 50, 1.5);
+  seconds(0.6);
+  EXPECT_FLOAT_EQ(bar->percentage(), 80);
+  bar->runAction(act::progressFromTo(1.0f, 10, 130));
+  seconds(1.1);
+  EXPECT_FLOAT_EQ(bar->percentage(), 100);
+}
+
+// --- Waves grid -----------------------------------------------------------------------------
+
+TEST(WavesTest, DeformationLoopsWithoutASeam) {
+  WavesEffect e;
+  e.waves = 5;
+  e.amplitude = 5;
+  const Vec2 points[] = {{0, 0}, {100, 37}, {568, 320}, {1136, 640}};
+  for (Vec2 p : points) {
+    e.time = 0;
+    Vec2 a = e.displace(p);
+    e.time = 1;
+    Vec2 b = e.displace(p);
+    EXPECT_NEAR(a.x, b.x, 1e-3);
+    EXPECT_NEAR(a.y, b.y, 1e-3);
+    e.time = 0.05f;  // a quarter period later the corner has moved
+    EXPECT_GT(e.displace(p).distance(a), 0.5f);
+    EXPECT_LE(e.displace(p).distance(p), 5 * std::sqrt(2.0f) + 1e-3);
+  }
+}
+
+TEST_F(RenderTest, WavesGridAtAFixedTime) {
+  scene->addChild(backdrop({20, 20, 20, 255}));
+  auto* grid = NodeGrid::create();
+  auto* pic = Sprite::createWithTexture(quadrants(64, 64));
+  pic->setScale(12, 8);
+  pic->setPosition(568, 320);
+  grid->addChild(pic);
+  scene->addChild(grid);
+  SurfacePtr flat = shot();
+  grid->runAction(act::waves(2.0f, 30, 30, 5, 20, true, true));
+  seconds(0.3);
+  ASSERT_TRUE(grid->isGridActive());
+  EXPECT_EQ(grid->gridX(), 30);
+  SurfacePtr s = shot();
+  // The colour boundaries moved off their straight lines somewhere.
+  int changed = 0;
+  for (int x = 0; x < kW; ++x)
+    if (pixel(s.get(), x, kH / 2).g != pixel(flat.get(), x, kH / 2).g) ++changed;
+  EXPECT_GT(changed, 0);
+  expectGolden("waves", s.get(), 2, 0.002);
+}
+
+// --- Clipping -------------------------------------------------------------------------------
+
+class ClipTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    scene->addChild(backdrop({0, 0, 0, 255}));
+    auto* content = Sprite::createWithTexture(solid(8, 8, {255, 255, 255, 255}));
+    content->setScale(kDesignWidth / 8, kDesignHeight / 8);
+    content->setPosition(568, 320);
+    clip = ClippingNode::create();
+    clip->addChild(content);
+    scene->addChild(clip);
+  }
+  ClippingNode* clip = nullptr;
+};
+
+TEST_F(ClipTest, RotatedStencilWithItsChildren) {
+  auto* stencil = Sprite::createWithTexture(solid(8, 8, {0, 0, 0, 255}));
+  stencil->setScale(40);  // 320 x 320 points
+  stencil->setRotation(45);
+  stencil->setPosition(400, 320);
+  // A child of the stencil counts too, a transparent one does not.
+  auto* extra = Sprite::createWithTexture(disc(8));
+  extra->setScale(0.2f);
+  extra->setPosition(8, 8);  // on the stencil's upper-right corner
+  stencil->addChild(extra);
+  clip->setStencil(stencil);
+  SurfacePtr s = shot();
+  // Stencil centre (pixel 100, 80) shows the content; its axis-aligned corner box does not.
+  expectPixel(s.get(), 100, 80, {255, 255, 255, 255});
+  expectPixel(s.get(), 100 - 38, 80 - 38, {0, 0, 0, 255});
+  expectPixel(s.get(), 157, 80, {255, 255, 255, 255});  // the child on the right-hand tip
+  expectPixel(s.get(), 180, 80, {0, 0, 0, 255});        // beyond it
+  expectGolden("clip_rotated", s.get(), 0, 0);
+}
+
+TEST_F(ClipTest, TransparentStencilPixelsDoNotCount) {
+  auto* stencil = Sprite::createWithTexture(disc(40));
+  stencil->setScale(4);  // a disc of radius 160 points (40 pixels)
+  stencil->setPosition(568, 320);
+  clip->setStencil(stencil);
+  SurfacePtr s = shot();
+  expectPixel(s.get(), kW / 2, kH / 2, {255, 255, 255, 255});
+  // Inside the disc's square but outside the disc itself.
+  expectPixel(s.get(), kW / 2 - 38, kH / 2 - 38, {0, 0, 0, 255});
+}
+
+TEST_F(ClipTest, StencilDrawnElsewhereUsesItsRealWorldTransform) {
+  auto* holder = Node::create();
+  holder->setPosition(200, 0);
+  auto* stencil = Sprite::createWithTexture(solid(8, 8, {0, 0, 255, 255}));
+  stencil->setScale(10);
+  stencil->setPosition(368, 320);
+  holder->addChild(stencil);
+  scene->addChild(holder);
+  clip->setLocalZOrder(1);     // the clipped content draws over the stencil's own picture
+  clip->setPosition(-300, 0);  // moving the clipping node moves its content, not the stencil
+  clip->setStencil(stencil);
+  SurfacePtr s = shot();
+  // The stencil is at canvas (568, 320) and also drawn (blue, under the clip) there.
+  expectPixel(s.get(), kW / 2, kH / 2, {255, 255, 255, 255});
+  expectPixel(s.get(), kW / 2 + 15, kH / 2, {0, 0, 0, 255});
+}
+
+TEST_F(ClipTest, HiddenOrMissingStencilClipsEverythingAway) {
+  SurfacePtr s = shot();
+  expectPixel(s.get(), kW / 2, kH / 2, {0, 0, 0, 255});
+  auto* stencil = Sprite::createWithTexture(solid(8, 8, {255, 255, 255, 255}));
+  stencil->setScale(100);
+  stencil->setPosition(568, 320);
+  stencil->setVisible(false);
+  clip->setStencil(stencil);
+  s = shot();
+  for (int y = 0; y < kH; y += 7)
+    for (int x = 0; x < kW; x += 7) ASSERT_EQ(pixel(s.get(), x, y).r, 0) << x << "," << y;
+  expectGolden("clip_hidden", s.get(), 0, 0);
+}
+
+// --- Render textures ------------------------------------------------------------------------
+
+class RenderTextureTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    dir = fs::temp_directory_path() /
+          ("biscuit_render_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Director::get().files().setWritableDir(dir.string());
+  }
+  void TearDown() override {
+    RenderTest::TearDown();
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(RenderTextureTest, NewOnesAreTransparent) {
+  auto* rt = RenderTexture::create(32, 16);
+  ASSERT_EQ(rt->texture()->size(), Size(32, 16));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(rt->texture()->alphaAt(x, y), 0);
+  EXPECT_EQ(rt->sprite()->texture(), rt->texture());
+}
+
+TEST_F(RenderTextureTest, CaptureShowsTheSubtreeAsItIsWithoutHiddenNodes) {
+  auto* layer = Layer::create();
+  layer->setScale(0.5f);  // the layer's own scale applies: pivot at its centre (568, 320)
+  auto* shown = Sprite::createWithTexture(quadrants(64, 64));
+  shown->setPosition(568, 320);
+  auto* hidden = Sprite::createWithTexture(solid(64, 64, {0, 255, 255, 255}));
+  hidden->setPosition(668, 320);
+  hidden->setVisible(false);
+  layer->addChild(shown);
+  layer->addChild(hidden);
+  // The layer hangs under a moved parent: the parent's transform does not apply.
+  auto* parent = Node::create();
+  parent->setPosition(50, 50);
+  parent->addChild(layer);
+
+  auto* rt = RenderTexture::create(1136, 640);
+  rt->begin(true, {0, 0, 0, 0});
+  rt->visitNode(layer);
+  rt->end();
+  Texture* pic = rt->texture();
+  // The 64-point sprite at half scale covers picture pixels 552..583 x 304..335.
+  EXPECT_EQ(pic->alphaAt(560, 310), 255);
+  EXPECT_EQ(pic->alphaAt(548, 310), 0);
+  EXPECT_EQ(pic->alphaAt(618, 320), 0);  // where the hidden one would be
+  // Top-left of the sprite is red (the picture's rows run top-down).
+  auto* px = static_cast<const uint8_t*>(pic->surface()->pixels) +
+             size_t(306) * size_t(pic->surface()->pitch) + 554 * 4;
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[1], 0);
+
+  scene->addChild(backdrop({90, 90, 90, 255}));
+  rt->setPosition(568, 320);
+  rt->setScale(2);
+  scene->addChild(rt);
+  SurfacePtr s = shot();
+  expectGolden("render_texture", s.get(), 0, 0);
+}
+
+TEST_F(RenderTextureTest, MetInsideItsOwnCaptureItAddsNothing) {
+  auto* holder = Node::create();
+  auto* rt = RenderTexture::create(64, 64);
+  rt->clear(255, 0, 0, 255);
+  rt->setPosition(40, 40);  // would overlap itself, shifted
+  holder->addChild(rt);
+  auto* dot = Sprite::createWithTexture(solid(4, 4, {0, 0, 255, 255}));
+  dot->setPosition(2, 2);
+  holder->addChild(dot);
+  rt->renderNow(holder);
+  Texture* pic = rt->texture();
+  auto at = [&](int x, int y) {
+    return static_cast<const uint8_t*>(pic->surface()->pixels) +
+           size_t(y) * size_t(pic->surface()->pitch) + size_t(x) * 4;
+  };
+  EXPECT_EQ(at(60, 5)[0], 255);  // still red
+  EXPECT_EQ(at(1, 62)[2], 255);  // the dot, lower-left
+  EXPECT_EQ(at(1, 62)[0], 0);
+}
+
+TEST_F(RenderTextureTest, DrawsOverEarlierContentWithoutClearingAndClears) {
+  auto* rt = RenderTexture::create(8, 8);
+  auto* half = Sprite::createWithTexture(solid(8, 8, {0, 0, 255, 128}));
+  half->setPosition(4, 4);
+  rt->renderNow(half, true);
+  EXPECT_NEAR(rt->texture()->alphaAt(3, 3), 128, 1);
+  rt->renderNow(half);  // a second layer of 50 % gives 75 %
+  EXPECT_NEAR(rt->texture()->alphaAt(3, 3), 192, 2);
+  auto* px = static_cast<const uint8_t*>(rt->texture()->surface()->pixels);
+  EXPECT_NEAR(px[2], 255, 2);  // still pure blue, straight alpha
+  rt->clear(10, 20, 30, 40);
+  EXPECT_EQ(rt->texture()->alphaAt(0, 0), 40);
+  EXPECT_EQ(px[1], 20);
+}
+
+TEST_F(RenderTextureTest, SavesPngWithAlphaAtomicallyAndReadsItBack) {
+  auto* rt = RenderTexture::create(16, 16);
+  auto* s = Sprite::createWithTexture(solid(8, 16, {10, 200, 30, 100}));
+  s->setPosition(4, 8);
+  rt->renderNow(s);
+  ASSERT_TRUE(rt->saveToFile("drawing.png"));
+  EXPECT_TRUE(fs::exists(dir / "drawing.png"));
+  EXPECT_FALSE(fs::exists(dir / "drawing.png.part"));
+  Ptr<Texture> back(RenderTexture::loadSaved("drawing.png"));
+  ASSERT_TRUE(back);
+  EXPECT_NEAR(back->alphaAt(2, 2), 100, 1);
+  EXPECT_EQ(back->alphaAt(12, 2), 0);
+  auto* sprite = Sprite::createWithTexture(back.get());
+  EXPECT_EQ(sprite->contentSize(), Size(16, 16));
+
+  // Saving again replaces the file whole.
+  rt->clear(0, 0, 0, 255);
+  ASSERT_TRUE(rt->saveToFile("drawing.png"));
+  EXPECT_EQ(Ptr<Texture>(RenderTexture::loadSaved("drawing.png"))->alphaAt(12, 2), 255);
+}
+
+TEST_F(RenderTextureTest, SaveReportsFailureAndLeavesNothingBehind) {
+  auto* rt = RenderTexture::create(4, 4);
+  // A directory that cannot exist: its parent is a regular file (root can write anywhere else).
+  std::ofstream(dir / "plain").put('x');
+  Director::get().files().setWritableDir((dir / "plain" / "sub").string());
+  EXPECT_FALSE(rt->saveToFile("x.png"));
+  // The target name taken by a directory: the rename fails, no temporary file stays.
+  Director::get().files().setWritableDir(dir.string());
+  fs::create_directories(dir / "taken.png" / "inside");
+  EXPECT_FALSE(rt->saveToFile("taken.png"));
+  EXPECT_FALSE(fs::exists(dir / "taken.png.part"));
+}
+
+// --- Transitions ----------------------------------------------------------------------------
+
+class TransitionTest : public RenderTest {
+ protected:
+  Scene* coloured(Rgba c) {
+    auto* s = Scene::create();
+    s->addChild(backdrop(c));
+    return s;
+  }
+  // Starts a hand-over from a red scene to a blue one and advances it to fraction p.
+  SurfacePtr at(TransitionKind kind, float p) {
+    scene->addChild(backdrop({255, 0, 0, 255}));
+    Director::get().replaceScene(coloured({0, 0, 255, 255}), kind, 1.0f);
+    frames(1);  // the transition starts
+    auto* tr = dynamic_cast<TransitionScene*>(Director::get().runningScene());
+    EXPECT_NE(tr, nullptr);
+    if (!tr) return nullptr;
+    Director::get().step(double(p - tr->progress()) * tr->duration());
+    EXPECT_NEAR(tr->progress(), p, 1e-4);
+    EXPECT_TRUE(Director::get().inTransition());
+    return shot();
+  }
+};
+
+TEST_F(TransitionTest, CrossFadeHalfWay) {
+  SurfacePtr s = at(TransitionKind::CrossFade, 0.5f);
+  ASSERT_TRUE(s);
+  expectPixel(s.get(), kW / 2, kH / 2, {128, 0, 127, 255}, 3);
+  expectGolden("crossfade_half", s.get(), 3, 0.001);
+}
+
+TEST_F(TransitionTest, FadeThroughBlackShowsOneSceneAtATime) {
+  struct Case {
+    float p;
+    Rgba want;
+  };
+  const Case cases[] = {{0.25f, {128, 0, 0, 255}}, {0.75f, {0, 0, 128, 255}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p);
+    Director::reset();
+    scene = Scene::create();
+    Director::get().runWithScene(scene);
+    SurfacePtr s = at(TransitionKind::FadeBlack, c.p);
+    ASSERT_TRUE(s);
+    expectPixel(s.get(), kW / 2, kH / 2, c.want, 6);
+  }
+}
+
+TEST_F(TransitionTest, TiledFadeSweepsFromBottomLeftToTopRight) {
+  SurfacePtr s = at(TransitionKind::TiledFadeBLtoTR, 0.5f);
+  ASSERT_TRUE(s);
+  expectPixel(s.get(), 2, kH - 3, {0, 0, 255, 255});  // bottom-left: the new scene
+  expectPixel(s.get(), kW - 3, 2, {255, 0, 0, 255});  // top-right: still the old one
+}
+
+}  // namespace
+}  // namespace eng
