@@ -1,6 +1,8 @@
 #include "app/level_order.h"
 
+#include "activities/bath/bath_view.h"
 #include "activities/coming_soon/coming_soon_view.h"
+#include "activities/dressup/dressup_view.h"
 #include "screens/level_screen.h"
 
 using namespace eng;
@@ -14,8 +16,8 @@ Scene* placeholder() {
 }
 
 const std::array<LevelEntry, kLevelCount> kLevelOrder = {{
-    {"BathView", &placeholder<0>, TransitionKind::FadeBlack, 0.5f},
-    {"DressupView", &placeholder<1>, TransitionKind::CrossFade, 0.5f},
+    {"BathView", &BathView::createScene, TransitionKind::FadeBlack, 0.5f},
+    {"DressupView", &DressupView::createScene, TransitionKind::CrossFade, 0.5f},
     {"EatingView", &placeholder<2>, TransitionKind::CrossFade, 0.5f},
     {"SalonView", &placeholder<3>, TransitionKind::CrossFade, 0.5f},
     {"CareView", &placeholder<4>, TransitionKind::CrossFade, 0.5f},
