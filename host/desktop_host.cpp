@@ -1,0 +1,671 @@
+#include "host/desktop_host.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/host_bridge.h"
+#include "engine/platform/application.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/desktop_url.h"
+#include "engine/platform/files.h"
+#include "engine/platform/mixer_audio.h"
+#include "engine/platform/random.h"
+#include "engine/platform/store.h"
+#include "engine/platform/url.h"
+#include "engine/render/label.h"
+#include "engine/render/renderer.h"
+#include "host/desktop_bridge.h"
+#include "host/sample_scene.h"
+#include "host/toast.h"
+
+#ifndef BISCUIT_BUILD_PACK_DIR
+#define BISCUIT_BUILD_PACK_DIR ""
+#endif
+#ifndef BISCUIT_INSTALL_DATADIR
+#define BISCUIT_INSTALL_DATADIR "share"
+#endif
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Hands addresses to another opener and writes each one to the trace.
+class TracingUrlOpener : public eng::UrlOpener {
+ public:
+  explicit TracingUrlOpener(std::unique_ptr<eng::UrlOpener> inner) : inner_(std::move(inner)) {}
+  bool open(const std::string& url) override {
+    bool ok = inner_ && inner_->open(url);
+    Trace::urlOpened(url, ok);
+    return ok;
+  }
+
+ private:
+  std::unique_ptr<eng::UrlOpener> inner_;
+};
+
+bool exists(const std::string& p) { return !p.empty() && eng::Files::exists(p); }
+
+std::string sanitizeName(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+  return out.empty() ? "scene" : out;
+}
+
+}  // namespace
+
+SDL_Rect letterbox(int outW, int outH, int aspectW, int aspectH) {
+  if (outW <= 0 || outH <= 0 || aspectW <= 0 || aspectH <= 0) return {0, 0, outW, outH};
+  // Full width if the output is relatively taller, else full height.
+  long long wide = (long long)outW * aspectH, tall = (long long)outH * aspectW;
+  SDL_Rect r{0, 0, outW, outH};
+  if (wide > tall) {
+    r.w = int(((long long)outH * aspectW + aspectH / 2) / aspectH);
+    r.x = (outW - r.w) / 2;
+  } else if (wide < tall) {
+    r.h = int(((long long)outW * aspectH + aspectW / 2) / aspectW);
+    r.y = (outH - r.h) / 2;
+  }
+  return r;
+}
+
+DesktopHost::DesktopHost(Options options) : opts_(std::move(options)) {
+  startW_ = winW_ = opts_.width;
+  startH_ = winH_ = opts_.height;
+  mapping_ = LayerMapping::forWindow(float(startW_), float(startH_));
+}
+
+DesktopHost::~DesktopHost() { shutdown(); }
+
+std::string DesktopHost::assetDir() const {
+  if (!opts_.assets.empty()) return opts_.assets;
+  if (const char* env = std::getenv("BISCUIT_ASSETS"); env && *env) return env;
+  if (char* base = SDL_GetBasePath()) {
+    std::string installed = std::string(base) + "../" BISCUIT_INSTALL_DATADIR "/biscuit";
+    SDL_free(base);
+    if (exists(installed)) return installed;
+  }
+  return BISCUIT_BUILD_PACK_DIR;
+}
+
+bool DesktopHost::init(std::string& error) {
+  // Headless runs need no display: pick SDL's dummy video driver unless one was chosen.
+  if (opts_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  // Touch screens deliver fingers themselves; no mouse events made from touches, and no touches
+  // made from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (!opts_.headless) {
+      error = std::string("cannot start SDL video (no display? try --headless): ") + SDL_GetError();
+      return false;
+    }
+    // Headless only needs the event queue; drawing goes to a surface.
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      error = std::string("cannot start SDL: ") + SDL_GetError();
+      return false;
+    }
+  }
+  sdlStarted_ = true;
+  IMG_Init(IMG_INIT_PNG);
+
+  if (opts_.headless) {
+    renderer_ = eng::Renderer::createHeadless(startW_, startH_);
+    if (!renderer_) {
+      error = std::string("cannot create the software renderer: ") + SDL_GetError();
+      return false;
+    }
+  } else if (!setupWindow(error)) {
+    return false;
+  }
+
+  auto& d = eng::Director::get();
+  d.setFrameSize({float(startW_), float(startH_)});
+  d.files().setAssetRoot(assetDir());
+  if (!opts_.dataDir.empty()) {
+    if (!eng::Files::makeDirs(opts_.dataDir)) {
+      error = "cannot create the data directory " + opts_.dataDir;
+      return false;
+    }
+    d.files().setWritableDir(opts_.dataDir);
+  }
+  d.store().setPath(d.files().writableDir() + "/prefs.txt");
+  d.store().load();
+  if (opts_.seed) d.random().seed(*opts_.seed);
+
+  std::unique_ptr<eng::Audio> audio;
+  if (!opts_.headless) audio = eng::MixerAudio::open();
+  if (!audio) audio = std::make_unique<eng::SilentAudio>();
+  d.setAudio(std::move(audio));
+
+  std::unique_ptr<eng::UrlOpener> opener;
+  if (opts_.headless)
+    opener = std::make_unique<eng::RecordingUrlOpener>();
+  else
+    opener = std::make_unique<eng::DesktopUrlOpener>();
+  d.setUrlOpener(std::make_unique<TracingUrlOpener>(std::move(opener)));
+
+  AdCall_Jni::setBridge(std::make_unique<DesktopBridge>(
+      opts_.headless ? d.files().writableDir() + "/gallery" : DesktopBridge::defaultGalleryDir()));
+
+  if (!opts_.trace.empty()) {
+    if (!trace_.open(opts_.trace)) {
+      error = "cannot write the trace file " + opts_.trace;
+      return false;
+    }
+    trace_.setLayerMapping(mapping_);
+    trace_.attach(opts_.log);
+    tracing_ = true;
+    trace_.write(JsonLine(d.time(), "start")
+                     .str("assets", d.files().assetRoot())
+                     .str("data", d.files().writableDir())
+                     .integer("width", startW_)
+                     .integer("height", startH_)
+                     .boolean("headless", opts_.headless)
+                     .done());
+  } else if (opts_.log) {
+    d.logSink = [](const std::string& line) { std::cerr << line << '\n'; };
+  }
+
+  if (!opts_.replay.empty()) {
+    std::ifstream in(opts_.replay);
+    if (!in) {
+      error = "cannot read the replay file " + opts_.replay;
+      return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<ReplayEvent> events;
+    std::vector<ReplayError> errors;
+    if (!parseReplay(text.str(), events, errors)) {
+      for (const auto& e : errors)
+        error += opts_.replay + ":" + std::to_string(e.line) + ": " + e.message + "\n";
+      if (!error.empty()) error.pop_back();
+      return false;
+    }
+    replay_ = std::make_unique<ReplayPlayer>(std::move(events));
+  }
+  if (!opts_.record.empty() && !recorder_.open(opts_.record)) {
+    error = "cannot write the recording file " + opts_.record;
+    return false;
+  }
+  if (!opts_.shotsDir.empty() && !eng::Files::makeDirs(opts_.shotsDir)) {
+    error = "cannot create the pictures directory " + opts_.shotsDir;
+    return false;
+  }
+  d.addObserver(this);
+  observing_ = true;
+  return true;
+}
+
+bool DesktopHost::setupWindow(std::string& error) {
+  window_ = SDL_CreateWindow("Biscuit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, startW_,
+                             startH_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 160, 90);
+  renderer_ = eng::Renderer::createForWindow(window_);
+  if (!renderer_) {
+    error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GetWindowSize(window_, &winW_, &winH_);
+  return true;
+}
+
+bool DesktopHost::launch(std::unique_ptr<eng::Application> app, std::string& error) {
+  auto& d = eng::Director::get();
+  if (opts_.sample || !app) {
+    d.files().addSearchPath("fonts");
+    d.files().addSearchPath("images");
+    d.runWithScene(createSampleScene());
+    return true;
+  }
+  app_ = std::move(app);
+  if (!app_->applicationDidFinishLaunching()) {
+    error = "the game did not start";
+    return false;
+  }
+  return true;
+}
+
+// --- Input -----------------------------------------------------------------------------------
+
+eng::Vec2 DesktopHost::windowToCanvas(float x, float y) const {
+  SDL_Rect box = letterbox(winW_, winH_, startW_, startH_);
+  // Into the start-size frame the director knows, then its pixel-to-canvas mapping.
+  float fx = (x - float(box.x)) * float(startW_) / float(std::max(1, box.w));
+  float fy = (y - float(box.y)) * float(startH_) / float(std::max(1, box.h));
+  return eng::Director::get().pixelToCanvas({fx, fy});
+}
+
+void DesktopHost::deliver(Phase phase, int finger, eng::Vec2 p) {
+  auto& ev = eng::Director::get().events();
+  ReplayEvent r;
+  r.time = eng::Director::get().time();
+  r.finger = finger;
+  r.pos = mapping_.canvasToLayer(p);
+  switch (phase) {
+    case Phase::Down:
+      ev.touchDown(finger, p);
+      r.kind = ReplayEvent::Down;
+      break;
+    case Phase::Move:
+      ev.touchMove(finger, p);
+      r.kind = ReplayEvent::Move;
+      break;
+    case Phase::Up:
+      ev.touchUp(finger, p);
+      r.kind = ReplayEvent::Up;
+      break;
+    case Phase::Cancel:
+      ev.touchCancel(finger, p);
+      r.kind = ReplayEvent::Cancel;
+      break;
+  }
+  recorder_.write(r);
+}
+
+size_t DesktopHost::liveFingers() const {
+  return fingers_.size() + (mouseDown_ ? 1 : 0) + (mirrorDown_ ? 1 : 0);
+}
+
+int DesktopHost::freeFingerId() const {
+  for (int id = 0;; ++id) {
+    bool used = (mouseDown_ && id == 0) || (mirrorDown_ && id == 1);
+    for (const auto& [sdlId, f] : fingers_) used = used || f.id == id;
+    if (!used) return id;
+  }
+}
+
+void DesktopHost::mouseDown(float x, float y) {
+  if (mouseDown_) return;
+  int limit = eng::Director::get().events().maxTouches();
+  // Finger 0 belongs to the mouse; a touch screen may already hold it.
+  if (int(liveFingers()) >= limit || freeFingerId() != 0) return;
+  mouseDown_ = true;
+  mousePos_ = pressPoint_ = windowToCanvas(x, y);
+  gesture_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+  mirrorDown_ = false;
+  deliver(Phase::Down, 0, mousePos_);
+}
+
+void DesktopHost::mouseMove(float x, float y) {
+  if (!mouseDown_) return;
+  mousePos_ = windowToCanvas(x, y);
+  deliver(Phase::Move, 0, mousePos_);
+  if (!gesture_) return;
+  // The second finger mirrors the first around the press point: pinch and turn.
+  mirrorPos_ = pressPoint_ * 2.0f - mousePos_;
+  if (mirrorDown_) {
+    deliver(Phase::Move, 1, mirrorPos_);
+  } else if (mousePos_.distance(pressPoint_) >= 2.0f) {
+    // Only once the fingers are apart, so a pinch never starts at zero distance.
+    bool room = int(liveFingers()) < eng::Director::get().events().maxTouches();
+    bool idFree = true;
+    for (const auto& [sdlId, f] : fingers_) idFree = idFree && f.id != 1;
+    if (room && idFree) {
+      mirrorDown_ = true;
+      deliver(Phase::Down, 1, mirrorPos_);
+    }
+  }
+}
+
+void DesktopHost::mouseUp(float x, float y) {
+  if (!mouseDown_) return;
+  mousePos_ = windowToCanvas(x, y);
+  deliver(Phase::Up, 0, mousePos_);
+  if (mirrorDown_) deliver(Phase::Up, 1, pressPoint_ * 2.0f - mousePos_);
+  mouseDown_ = mirrorDown_ = gesture_ = false;
+}
+
+void DesktopHost::enterBackground() {
+  if (background_) return;
+  background_ = true;
+  // Fingers on the screen are lost with the focus.
+  if (mouseDown_) deliver(Phase::Cancel, 0, mousePos_);
+  if (mirrorDown_) deliver(Phase::Cancel, 1, mirrorPos_);
+  for (const auto& [sdlId, f] : fingers_) deliver(Phase::Cancel, f.id, f.pos);
+  mouseDown_ = mirrorDown_ = gesture_ = false;
+  fingers_.clear();
+  eng::Director::get().events().cancelAll();
+  if (app_)
+    app_->applicationDidEnterBackground();
+  else
+    eng::Director::get().pause();
+}
+
+void DesktopHost::enterForeground() {
+  if (!background_) return;
+  background_ = false;
+  if (app_)
+    app_->applicationWillEnterForeground();
+  else
+    eng::Director::get().resume();
+}
+
+void DesktopHost::toggleFullscreen() {
+  if (!window_) return;
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_GetWindowSize(window_, &winW_, &winH_);
+}
+
+void DesktopHost::handleEvent(const SDL_Event& e) {
+  auto& ev = eng::Director::get().events();
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          winW_ = std::max(1, e.window.data1);
+          winH_ = std::max(1, e.window.data2);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          enterBackground();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          enterForeground();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+          e.key.keysym.sym == SDLK_AC_BACK)
+        ev.keyPressed(eng::Key::Back);
+      else if (e.key.keysym.sym == SDLK_F11)
+        toggleFullscreen();
+      break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+          e.key.keysym.sym == SDLK_AC_BACK) {
+        ev.keyReleased(eng::Key::Back);
+        ReplayEvent r;
+        r.time = eng::Director::get().time();
+        r.kind = ReplayEvent::Back;
+        recorder_.write(r);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown(float(e.button.x), float(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      mouseMove(float(e.motion.x), float(e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseUp(float(e.button.x), float(e.button.y));
+      break;
+    case SDL_FINGERDOWN: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      if (fingers_.count(e.tfinger.fingerId)) break;
+      if (int(liveFingers()) >= ev.maxTouches()) break;  // past the limit: ignored for its life
+      Finger f{freeFingerId(),
+               windowToCanvas(e.tfinger.x * float(winW_), e.tfinger.y * float(winH_))};
+      fingers_[e.tfinger.fingerId] = f;
+      deliver(Phase::Down, f.id, f.pos);
+      break;
+    }
+    case SDL_FINGERMOTION: {
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || it == fingers_.end()) break;
+      it->second.pos = windowToCanvas(e.tfinger.x * float(winW_), e.tfinger.y * float(winH_));
+      deliver(Phase::Move, it->second.id, it->second.pos);
+      break;
+    }
+    case SDL_FINGERUP: {
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || it == fingers_.end()) break;
+      Finger f = it->second;
+      fingers_.erase(it);
+      f.pos = windowToCanvas(e.tfinger.x * float(winW_), e.tfinger.y * float(winH_));
+      deliver(Phase::Up, f.id, f.pos);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DesktopHost::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void DesktopHost::applyReplay(double now) {
+  if (!replay_) return;
+  auto& ev = eng::Director::get().events();
+  for (const ReplayEvent& r : replay_->due(now)) {
+    eng::Vec2 p = mapping_.layerToCanvas(r.pos);
+    switch (r.kind) {
+      case ReplayEvent::Down:
+        ev.touchDown(r.finger, p);
+        break;
+      case ReplayEvent::Move:
+        ev.touchMove(r.finger, p);
+        break;
+      case ReplayEvent::Up:
+        ev.touchUp(r.finger, p);
+        break;
+      case ReplayEvent::Cancel:
+        ev.touchCancel(r.finger, p);
+        break;
+      case ReplayEvent::Back:
+        ev.keyPressed(eng::Key::Back);
+        ev.keyReleased(eng::Key::Back);
+        break;
+    }
+    ReplayEvent copy = r;
+    copy.time = now;
+    recorder_.write(copy);
+  }
+}
+
+// --- Pictures --------------------------------------------------------------------------------
+
+bool DesktopHost::captureWindow(const SDL_Rect& area, const std::string& file) {
+  SDL_Renderer* r = renderer_->sdl();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  SDL_RenderSetScale(r, 1, 1);
+  SDL_RenderSetViewport(r, nullptr);
+  bool ok = SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+  if (ok) {
+    std::string tmp = file + ".part";
+    ok = IMG_SavePNG(s, tmp.c_str()) == 0 && std::rename(tmp.c_str(), file.c_str()) == 0;
+    if (!ok) std::remove(tmp.c_str());
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool DesktopHost::drawFrame(const std::string& captureFile) {
+  if (!renderer_) return false;
+  SDL_Renderer* r = renderer_->sdl();
+  auto drawStart = Clock::now();
+  double now = eng::Director::get().time();
+  SDL_Rect box{0, 0, 0, 0};
+  if (window_) {
+    // Letterbox: the renderer stretches the canvas over the whole output; a viewport on the
+    // box and a scale squeeze that into the box keeping the start aspect ratio. The viewport
+    // is set at scale 1 so it lands on whole pixels (SDL keeps it in pixels when the scale
+    // changes afterwards). SDL_RenderClear still clears the whole window: the bars are black.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    box = letterbox(ow, oh, startW_, startH_);
+    SDL_RenderSetScale(r, 1, 1);
+    SDL_RenderSetViewport(r, &box);
+    SDL_RenderSetScale(r, float(box.w) / float(std::max(1, ow)),
+                       float(box.h) / float(std::max(1, oh)));
+  }
+  renderer_->beginFrame(true, {0, 0, 0, 255});
+  if (eng::Scene* s = eng::Director::get().runningScene())
+    s->visit(*renderer_, eng::Affine::identity());
+  renderer_->endFrame(false);
+
+  // The toast goes over the game's picture, in plain pixels of the picture's box.
+  Toast& toast = Toast::shared();
+  if (window_) {
+    SDL_RenderSetScale(r, 1, 1);
+    SDL_RenderSetViewport(r, &box);
+    toast.draw(r, box.w, box.h, now);
+  } else {
+    toast.draw(r, renderer_->pixelWidth(), renderer_->pixelHeight(), now);
+  }
+  SDL_RenderFlush(r);
+  lastDrawSeconds_ = secondsSince(drawStart);
+
+  bool ok = true;
+  if (!captureFile.empty())
+    ok = window_ ? captureWindow(box, captureFile) : renderer_->savePng(captureFile);
+  if (window_) SDL_RenderPresent(r);
+  return ok;
+}
+
+void DesktopHost::sceneEntered(eng::Scene* s) {
+  if (opts_.shotsDir.empty() || !s) return;
+  char num[16];
+  std::snprintf(num, sizeof num, "%03d-", ++shotCounter_);
+  shots_.push_back({eng::Director::get().time() + 1.0,
+                    opts_.shotsDir + "/" + num + sanitizeName(s->className()) + ".png"});
+}
+
+void DesktopHost::takeDueShots(bool atExit) {
+  double now = eng::Director::get().time();
+  std::vector<Shot> due;
+  for (auto it = shots_.begin(); it != shots_.end();) {
+    if (atExit || it->due <= now + 1e-7) {
+      due.push_back(*it);
+      it = shots_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Shot& s : due) {
+    bool ok = drawFrame(s.file);
+    Trace::note(JsonLine(now, "shot").str("file", s.file).boolean("ok", ok));
+    if (!ok) std::cerr << "biscuit: could not write " << s.file << '\n';
+  }
+}
+
+// --- Main loop -------------------------------------------------------------------------------
+
+void DesktopHost::frame() {
+  auto& d = eng::Director::get();
+  pumpEvents();
+  applyReplay(d.time());
+  std::string scene = d.activeScene() ? d.activeScene()->className() : std::string("(none)");
+
+  auto t0 = Clock::now();
+  d.step(d.frameInterval());
+  double update = secondsSince(t0);
+
+  double render = -1;
+  bool shotDue = false;
+  for (const Shot& s : shots_) shotDue = shotDue || s.due <= d.time() + 1e-7;
+  // Render cost leaves out the PNG encoding of pictures taken.
+  if (shotDue) {
+    takeDueShots(false);
+    render = lastDrawSeconds_;
+  } else if (window_) {
+    drawFrame();
+    render = lastDrawSeconds_;
+  }
+  stats_.add(scene, update, render);
+  ++frames_;
+}
+
+int DesktopHost::run() {
+  auto& d = eng::Director::get();
+  const double interval = d.frameInterval() > 0 ? d.frameInterval() : 1.0 / 60.0;
+  auto deadline = Clock::now();
+  auto due = [&](double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  };
+  while (!quit_ && !d.hasEnded()) {
+    if (opts_.seconds && d.time() >= *opts_.seconds - 1e-7) break;
+    frame();
+    if (opts_.headless && opts_.fast) continue;
+    // Real time: one frame every 1/60 s (a window's vsync usually does the waiting already).
+    deadline += due(interval);
+    auto nowT = Clock::now();
+    if (deadline > nowT)
+      std::this_thread::sleep_for(deadline - nowT);
+    else if (nowT - deadline > due(0.25))
+      deadline = nowT;  // far behind (a stall): start counting again instead of racing
+  }
+
+  int code = 0;
+  // The last frame: the exit picture of --shots and the --screenshot.
+  if (!opts_.shotsDir.empty()) {
+    char num[16];
+    std::snprintf(num, sizeof num, "%03d-", ++shotCounter_);
+    shots_.push_back({d.time(), opts_.shotsDir + "/" + num + "exit.png"});
+  }
+  takeDueShots(true);
+  if (!opts_.screenshot.empty()) {
+    bool ok = drawFrame(opts_.screenshot);
+    Trace::note(JsonLine(d.time(), "shot").str("file", opts_.screenshot).boolean("ok", ok));
+    if (!ok) {
+      std::cerr << "biscuit: could not write " << opts_.screenshot << '\n';
+      code = 1;
+    }
+  }
+  if (opts_.stats) stats_.report(std::cout);
+  return code;
+}
+
+void DesktopHost::shutdown() {
+  if (tracing_) trace_.detach();
+  tracing_ = false;
+  recorder_.close();
+  if (observing_) eng::Director::get().removeObserver(this);
+  observing_ = false;
+  if (!sdlStarted_) return;
+  eng::Director::get().logSink = nullptr;
+  AdCall_Jni::setBridge(nullptr);
+  // Scenes and their pictures go first, while the renderer can still free its copies; then
+  // the game object, fonts, the renderer and SDL.
+  eng::Director::reset();
+  app_.reset();
+  Toast::shared().hide();
+  Toast::shared().release();
+  eng::Label::closeFonts();
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  IMG_Quit();
+  SDL_Quit();
+  sdlStarted_ = false;
+}
+
+}  // namespace host

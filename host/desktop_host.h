@@ -1,0 +1,131 @@
+// The desktop host: SDL set-up, the window or the headless surface, input mapping, the main
+// loop, pictures, replay, recording, trace and statistics.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "host/options.h"
+#include "host/replay.h"
+#include "host/stats.h"
+#include "host/trace.h"
+
+namespace eng {
+class Application;
+class Renderer;
+}  // namespace eng
+
+namespace host {
+
+// The largest rectangle of the given aspect ratio centred in an output of outW x outH
+// (letterboxing: bars above and below, or left and right).
+SDL_Rect letterbox(int outW, int outH, int aspectW, int aspectH);
+
+// Runs the game on a desktop. Headless, there is no window: the picture is drawn by the
+// software renderer into a surface, only on frames that need a picture, and audio is silent.
+class DesktopHost : public eng::DirectorObserver {
+ public:
+  explicit DesktopHost(Options options);
+  ~DesktopHost() override;
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // SDL, the window (or the headless surface) and renderer, the director's services, trace,
+  // replay and recording. False with a message when something essential fails.
+  bool init(std::string& error);
+  // Starts the game through the application (or the sample scene with --sample).
+  bool launch(std::unique_ptr<eng::Application> app, std::string& error);
+  // The main loop until the game ends, the window closes or --seconds is reached; then the
+  // exit pictures and statistics. Returns the exit code.
+  int run();
+  // One frame: input (SDL events, replay events due), one step of game time, the picture
+  // when one is needed (always in a window), pictures due, statistics.
+  void frame();
+  // Handles every pending SDL event.
+  void pumpEvents();
+  // Handles one SDL event (input, window changes, quit).
+  void handleEvent(const SDL_Event& e);
+  // Draws the current frame; captures it into file when non-empty. Returns the capture result.
+  bool drawFrame(const std::string& captureFile = {});
+
+  // Window point (top-left origin, in the window's current size) to canvas point, through the
+  // letterbox that keeps the start aspect ratio.
+  eng::Vec2 windowToCanvas(float x, float y) const;
+  // Current window size in points (the start size until a resize is seen).
+  int windowWidth() const { return winW_; }
+  int windowHeight() const { return winH_; }
+  const LayerMapping& layerMapping() const { return mapping_; }
+  bool quitRequested() const { return quit_; }
+  bool inBackground() const { return background_; }
+  bool isHeadless() const { return opts_.headless; }
+  const FrameStats& stats() const { return stats_; }
+  eng::Renderer* renderer() const { return renderer_.get(); }
+  // Frames run so far.
+  uint64_t frameCount() const { return frames_; }
+
+  // DirectorObserver: schedules the --shots pictures.
+  void sceneEntered(eng::Scene* s) override;
+
+ private:
+  // Live touch fingers of the host (SDL finger id -> finger number).
+  struct Finger {
+    int id;
+    eng::Vec2 pos;
+  };
+  enum class Phase { Down, Move, Up, Cancel };
+  void deliver(Phase phase, int finger, eng::Vec2 canvas);
+  int freeFingerId() const;
+  size_t liveFingers() const;
+  void enterBackground();
+  void enterForeground();
+  void toggleFullscreen();
+  void mouseDown(float x, float y);
+  void mouseMove(float x, float y);
+  void mouseUp(float x, float y);
+  void applyReplay(double now);
+  bool setupWindow(std::string& error);
+  bool captureWindow(const SDL_Rect& area, const std::string& file);
+  std::string assetDir() const;
+  void takeDueShots(bool atExit);
+  void shutdown();
+
+  Options opts_;
+  bool sdlStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<eng::Renderer> renderer_;
+  std::unique_ptr<eng::Application> app_;
+  Trace trace_;
+  bool tracing_ = false;
+  std::unique_ptr<ReplayPlayer> replay_;
+  ReplayRecorder recorder_;
+  FrameStats stats_;
+  LayerMapping mapping_;
+  int startW_ = 1136, startH_ = 640;  // the aspect ratio the picture keeps
+  int winW_ = 1136, winH_ = 640;      // window size in points
+  bool quit_ = false;
+  bool background_ = false;
+  uint64_t frames_ = 0;
+  double lastDrawSeconds_ = 0;  // how long the last drawFrame took, capture excluded
+
+  // Mouse as finger 0, and Ctrl + drag's mirrored finger 1.
+  bool mouseDown_ = false;
+  bool gesture_ = false, mirrorDown_ = false;
+  eng::Vec2 pressPoint_, mirrorPos_, mousePos_;
+  std::map<SDL_FingerID, Finger> fingers_;
+
+  // Pictures due: game time and file name.
+  struct Shot {
+    double due;
+    std::string file;
+  };
+  std::vector<Shot> shots_;
+  int shotCounter_ = 0;
+  bool observing_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,172 @@
+#include "host/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+bool parseSize(std::string_view s, int& w, int& h) {
+  size_t x = s.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  auto num = [](std::string_view t, int& v) {
+    if (t.empty()) return false;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return ec == std::errc() && p == t.data() + t.size() && v >= 1 && v <= 16384;
+  };
+  return num(s.substr(0, x), w) && num(s.substr(x + 1), h);
+}
+
+bool parseSeconds(const std::string& s, double& v) {
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(v) && v >= 0;
+}
+
+bool parseSeed(std::string_view s, uint64_t& v) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+  for (int i = 0; i < argc; ++i) {
+    std::string a = argv[i];
+    // Accept --name=value as well as --name value.
+    std::string inlineValue;
+    bool hasInline = false;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      hasInline = true;
+    }
+    auto value = [&](std::string& v) {
+      if (hasInline) {
+        v = inlineValue;
+        return true;
+      }
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    auto flag = [&](bool& f) {
+      if (hasInline) {
+        error = a + " takes no value";
+        return false;
+      }
+      f = true;
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      if (!flag(o.headless)) return false;
+    } else if (a == "--fast") {
+      if (!flag(o.fast)) return false;
+    } else if (a == "--stats") {
+      if (!flag(o.stats)) return false;
+    } else if (a == "--log") {
+      if (!flag(o.log)) return false;
+    } else if (a == "--sample") {
+      if (!flag(o.sample)) return false;
+    } else if (a == "--help" || a == "-h") {
+      if (!flag(o.help)) return false;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      if (!parseSize(v, o.width, o.height)) {
+        error = "--window wants WIDTHxHEIGHT (for example 2340x1080), not '" + v + "'";
+        return false;
+      }
+      o.windowGiven = true;
+    } else if (a == "--seconds") {
+      if (!value(v)) return false;
+      double s = 0;
+      if (!parseSeconds(v, s)) {
+        error = "--seconds wants a number of seconds >= 0, not '" + v + "'";
+        return false;
+      }
+      o.seconds = s;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      uint64_t s = 0;
+      if (!parseSeed(v, s)) {
+        error = "--seed wants a whole number >= 0, not '" + v + "'";
+        return false;
+      }
+      o.seed = s;
+    } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--shots" ||
+               a == "--replay" || a == "--record" || a == "--trace") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = a + " needs a non-empty value";
+        return false;
+      }
+      if (a == "--data-dir") o.dataDir = v;
+      if (a == "--assets") o.assets = v;
+      if (a == "--screenshot") o.screenshot = v;
+      if (a == "--shots") o.shotsDir = v;
+      if (a == "--replay") o.replay = v;
+      if (a == "--record") o.record = v;
+      if (a == "--trace") o.trace = v;
+    } else {
+      error = "unknown option '" + std::string(argv[i]) + "' (try --help)";
+      return false;
+    }
+  }
+  if (o.fast && !o.headless) {
+    error = "--fast only works together with --headless";
+    return false;
+  }
+  return true;
+}
+
+std::string helpText() {
+  return R"(Usage: biscuit [OPTIONS]
+
+Biscuit, a puppy-care game. Without options it opens a 1136 x 640 window.
+
+Window and running:
+  --headless         no window: software rendering at 1136x640 (or --window), silent audio
+  --fast             with --headless: advance game time 1/60 s per frame as fast as the
+                     machine allows (without it the headless game runs in real time)
+  --window WxH       start size in pixels, e.g. 2340x1080 or 2048x1536; the picture keeps
+                     this aspect ratio when the window is resized (letterboxed)
+  --seconds S        stop after S seconds of game time
+  --seed N           seed of the game's random numbers
+  --sample           show the built-in engine sample scene instead of the game
+
+Files:
+  --data-dir DIR     writable directory (saved pictures, prefs.txt)
+  --assets DIR       asset root; else $BISCUIT_ASSETS, else ../share/biscuit next to the
+                     executable, else the pack in the build tree
+  --screenshot FILE  save the last frame as a PNG at exit
+  --shots DIR        save a PNG 1 s of game time after every scene entered and at exit
+                     (001-SplashScreen.png, 002-MainMenu.png, ..., NNN-exit.png)
+
+Testing:
+  --replay FILE      play an input script: one event a line,
+                       TIME down|move|up|cancel X Y [FINGER]
+                       TIME back
+                     TIME in seconds of game time, X Y in the 1136x640 layer coordinates,
+                     '#' starts a comment
+  --record FILE      write the real input (mouse, touch, back key) in the replay format
+  --trace FILE       write a JSON-lines trace of scenes, sounds, preferences, files, host
+                     calls, URLs, log lines and touches (see host/TRACE.md)
+  --stats            at exit print frame cost per scene (update and render: median, p99,
+                     max) and the peak memory
+  --log              copy the game's debug log lines to standard error
+
+Keys and mouse in the window:
+  mouse = one finger; Ctrl + drag = two fingers mirrored around the press point (pinch and
+  turn); Escape or Backspace = back; F11 = fullscreen on/off
+)";
+}
+
+}  // namespace host

@@ -1,0 +1,172 @@
+#include "host/replay.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace host {
+
+namespace {
+constexpr float kCentreX = 568, kCentreY = 320;
+// A frame's clock is a sum of 1/60 steps, so it can fall a hair short of a round time.
+constexpr double kTimeSlack = 1e-7;
+
+bool parseNumber(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+// Shortest decimal form with at most 4 decimals ("1.5", "0.0167", "12").
+std::string trimmed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+}  // namespace
+
+LayerMapping LayerMapping::forWindow(float w, float h) {
+  LayerMapping m;
+  if (w <= 0 || h <= 0) return m;
+  float x = (1136.0f * h) / (640.0f * w);
+  if (x > 1.0f)
+    m.sy = 1.0f / x;
+  else
+    m.sx = x;
+  return m;
+}
+
+eng::Vec2 LayerMapping::layerToCanvas(eng::Vec2 p) const {
+  return {kCentreX + (p.x - kCentreX) * sx, kCentreY + (p.y - kCentreY) * sy};
+}
+
+eng::Vec2 LayerMapping::canvasToLayer(eng::Vec2 p) const {
+  return {kCentreX + (p.x - kCentreX) / sx, kCentreY + (p.y - kCentreY) / sy};
+}
+
+bool parseReplay(const std::string& text, std::vector<ReplayEvent>& out,
+                 std::vector<ReplayError>& errors) {
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  double last = 0;
+  bool ok = true;
+  auto fail = [&](const std::string& msg) {
+    errors.push_back({lineNo, msg});
+    ok = false;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (size_t hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty()) continue;
+
+    ReplayEvent e;
+    e.line = lineNo;
+    if (!parseNumber(w[0], e.time) || e.time < 0) {
+      fail("bad time '" + w[0] + "' (seconds of game time, >= 0)");
+      continue;
+    }
+    if (w.size() < 2) {
+      fail("an event kind must follow the time");
+      continue;
+    }
+    const std::string& kind = w[1];
+    if (kind == "back") {
+      e.kind = ReplayEvent::Back;
+      if (w.size() != 2) {
+        fail("'back' takes no coordinates");
+        continue;
+      }
+    } else {
+      if (kind == "down")
+        e.kind = ReplayEvent::Down;
+      else if (kind == "move")
+        e.kind = ReplayEvent::Move;
+      else if (kind == "up")
+        e.kind = ReplayEvent::Up;
+      else if (kind == "cancel")
+        e.kind = ReplayEvent::Cancel;
+      else {
+        fail("unknown event '" + kind + "' (down, move, up, cancel or back)");
+        continue;
+      }
+      if (w.size() != 4 && w.size() != 5) {
+        fail("'" + kind + "' wants X Y and an optional FINGER");
+        continue;
+      }
+      double x = 0, y = 0;
+      if (!parseNumber(w[2], x) || !parseNumber(w[3], y)) {
+        fail("bad coordinates '" + w[2] + " " + w[3] + "'");
+        continue;
+      }
+      e.pos = {float(x), float(y)};
+      if (w.size() == 5) {
+        char* end = nullptr;
+        long f = std::strtol(w[4].c_str(), &end, 10);
+        if (end != w[4].c_str() + w[4].size() || f < 0 || f > 63) {
+          fail("bad finger '" + w[4] + "' (0 to 63)");
+          continue;
+        }
+        e.finger = int(f);
+      }
+    }
+    if (e.time < last) {
+      fail("time " + w[0] + " is before the previous event's");
+      continue;
+    }
+    last = e.time;
+    out.push_back(e);
+  }
+  return ok;
+}
+
+std::string formatReplayEvent(const ReplayEvent& e) {
+  static const char* names[] = {"down", "move", "up", "cancel", "back"};
+  std::string s = trimmed(e.time, 4) + " " + names[e.kind];
+  if (e.kind != ReplayEvent::Back) {
+    s += " " + trimmed(e.pos.x, 2) + " " + trimmed(e.pos.y, 2);
+    if (e.finger != 0) s += " " + std::to_string(e.finger);
+  }
+  return s;
+}
+
+std::vector<ReplayEvent> ReplayPlayer::due(double now) {
+  std::vector<ReplayEvent> out;
+  while (next_ < events_.size() && events_[next_].time <= now + kTimeSlack)
+    out.push_back(events_[next_++]);
+  return out;
+}
+
+ReplayRecorder::~ReplayRecorder() { close(); }
+
+bool ReplayRecorder::open(const std::string& path) {
+  close();
+  f_ = std::fopen(path.c_str(), "w");
+  if (!f_) return false;
+  std::fputs("# Biscuit input recording: TIME down|move|up|cancel X Y [FINGER] or TIME back\n", f_);
+  return true;
+}
+
+void ReplayRecorder::write(const ReplayEvent& e) {
+  if (!f_) return;
+  std::fputs(formatReplayEvent(e).c_str(), f_);
+  std::fputc('\n', f_);
+  std::fflush(f_);
+}
+
+void ReplayRecorder::close() {
+  if (f_) std::fclose(f_);
+  f_ = nullptr;
+}
+
+}  // namespace host
