@@ -32,7 +32,8 @@ class Movement : public FiniteTimeAction {
     Vec2 now = target_->position();
     base_ += now - last_;
     Vec2 p = base_ + offset(t);
-    if (t >= 1) p = land(p);
+    // Only the very end lands; an easing that overshoots passes beyond 1 on its way there.
+    if (t == 1.0f) p = land(p);
     target_->setPosition(p);
     last_ = p;
   }

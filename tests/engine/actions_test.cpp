@@ -82,6 +82,19 @@ TEST_F(ActionsTest, EasingsFollowTheirCurvesAtSampleTimes) {
   }
 }
 
+TEST_F(ActionsTest, BackOutMoveOvershootsItsGoalAndSettles) {
+  Node* n = addNode();
+  n->setPosition(0, 0);
+  n->runAction(act::easeBackOut(act::moveTo(0.6f, {100, 0})));
+  float furthest = 0;
+  for (int i = 0; i < 36; ++i) {
+    step();
+    furthest = std::max(furthest, n->position().x);
+  }
+  EXPECT_GT(furthest, 105.0f);
+  EXPECT_FLOAT_EQ(n->position().x, 100.0f);
+}
+
 TEST_F(ActionsTest, BackOutScaleToZeroGoesBelowZero) {
   Node* n = addNode();
   n->setScale(1);

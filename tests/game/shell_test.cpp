@@ -4,6 +4,7 @@
 
 #include "activities/coming_soon/coming_soon_view.h"
 #include "app/app_delegate.h"
+#include "app/autoplay.h"
 #include "app/level_order.h"
 #include "app/play_script.h"
 #include "engine/platform/store.h"
@@ -295,41 +296,20 @@ TEST_F(LevelSelectTest, HomeAndBackReturnToTheMenu) {
   EXPECT_TRUE(play.waitForScene("MainScreen", 2));
 }
 
-// From start-up to the last level's done button, through touches only.
-TEST_F(ShellTest, WalkThroughEveryLevelBackToLevelSelect) {
+// From start-up through every level back to level select, through touches only.
+TEST_F(ShellTest, SelfPlayWalksThroughEveryLevelBackToLevelSelect) {
   start();
-  toMenu(play);
-  play.tap({564, 98});
-  ASSERT_TRUE(play.waitForScene("LevelScreen", 4));
-  play.wait(2.6);
-  auto card0 = play.shown("LS_PlayBakc.png");
-  ASSERT_FALSE(card0.empty());
-  // The centred card's play button is the one inside the middle band.
-  Vec2 at{};
-  for (auto* b : card0) {
-    Vec2 c = PlayContext::centreOf(b);
-    if (c.x > 320 && c.x < 900) at = c;
-  }
-  play.tap(at);
-  std::vector<std::string> seen;
-  for (int level = 0; level < kLevelCount; ++level) {
-    ASSERT_TRUE(play.waitFor([&] { return !Director::get().inTransition() &&
-                                          play.sceneName() != "LevelScreen"; },
-                             5))
-        << "level " << level;
-    seen.push_back(play.sceneName());
-    EXPECT_EQ(whichLevel, level);
-    std::optional<Vec2> done;
-    ASSERT_TRUE(play.waitFor([&] { return bool(done = play.whereIs("NextBtn.png")); }, 60))
-        << "no done button in level " << level;
-    play.wait(1.2);  // let it settle in its place
-    play.tap(*play.whereIs("NextBtn.png"));
-    play.wait(0.2);
-  }
-  ASSERT_TRUE(play.waitForScene("LevelScreen", 5));
+  AutoplayReport report;
+  ASSERT_TRUE(autoplayWholeGame(play, report))
+      << "stuck in " << report.stuckScene << " at " << report.lastStep;
   EXPECT_EQ(whichLevel, 0);
   EXPECT_EQ(audio->musicFile(), "Level_BGM.mp3");
+  EXPECT_EQ(report.completes, kLevelCount);
   EXPECT_EQ(gameEvents.count("complete"), size_t(kLevelCount));
+  ASSERT_EQ(report.scenes.size(), 11u);
+  EXPECT_EQ(report.scenes.front(), "MainScreen");
+  EXPECT_EQ(report.scenes[1], "LevelScreen");
+  EXPECT_EQ(report.scenes.back(), "LevelScreen");
 }
 
 }  // namespace
