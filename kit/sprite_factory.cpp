@@ -15,10 +15,10 @@ Sprite* createSprite(Node* parent, const std::string& file, Vec2 position, float
 
 void Scale_In_out(Node* node, float delay, int times) {
   float sx = node->scaleX(), sy = node->scaleY();
-  node->runAction(act::seq({act::delay(delay),
-                            act::repeat(act::seq({act::scaleTo(0.3f, sx - 0.1f, sy - 0.1f),
-                                                  act::scaleTo(0.3f, sx, sy)}),
-                                        uint32_t(times))}));
+  node->runAction(act::seq(
+      {act::delay(delay),
+       act::repeat(act::seq({act::scaleTo(0.3f, sx - 0.1f, sy - 0.1f), act::scaleTo(0.3f, sx, sy)}),
+                   uint32_t(times))}));
 }
 
 bool Object_Touch(Node* container, Node* node, Vec2 point) {

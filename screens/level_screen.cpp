@@ -55,8 +55,8 @@ LevelScreen::LevelScreen() {
   addChild(homeButton, 10);
 
   if (whichLevel >= 0 && whichLevel < kLevelCount) {
-    strip->runAction(act::seq(
-        {act::delay(0.5f), act::moveTo(2.0f, {-kCardSpacing * float(whichLevel), 0})}));
+    strip->runAction(
+        act::seq({act::delay(0.5f), act::moveTo(2.0f, {-kCardSpacing * float(whichLevel), 0})}));
   }
 
   scheduleUpdate();

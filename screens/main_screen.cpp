@@ -54,17 +54,17 @@ MainScreen::MainScreen() {
   const float cloudTime[2] = {30, 35};
   for (int i = 0; i < 2; ++i) {
     auto* cloud = createSprite(this, "MS_Cloud.png", {-700, cloudY[i]}, 1, 1, 0);
-    cloud->runAction(act::forever(act::seq({act::delay(0.4f),
-                                            act::moveTo(cloudTime[i], {1700, cloudY[i]}),
-                                            act::place({-700, cloudY[i]})})));
+    cloud->runAction(
+        act::forever(act::seq({act::delay(0.4f), act::moveTo(cloudTime[i], {1700, cloudY[i]}),
+                               act::place({-700, cloudY[i]})})));
   }
   createSprite(this, "MS_Grass.png", {568, 320}, 1, 1, 0);
 
   puppy = createSprite(this, "MS_Charecter.png", {-800, 232}, 1, 1, 0);
   shadow = createSprite(puppy, "MS_CharecterShadow.png", {95, 28}, 1, 1, -1);
   puppy->runAction(act::moveTo(5, {276, 232}));
-  puppy->runAction(act::seq({act::jumpBy(5, {0, 0}, 120, 5),
-                             act::call([this] { shadow->stopAllActions(); })}));
+  puppy->runAction(
+      act::seq({act::jumpBy(5, {0, 0}, 120, 5), act::call([this] { shadow->stopAllActions(); })}));
   shadow->runAction(act::forever(
       act::seq({act::delay(0.3f), act::scaleTo(0.3f, 0.5f), act::scaleTo(0.4f, 1.0f)})));
 

@@ -22,11 +22,10 @@ SplashScreen::SplashScreen() {
   loadingBar->setPosition(553, 230);
   loadingBar->setPercentage(0);
   addChild(loadingBar, 0);
-  loadingBar->runAction(act::seq({act::delay(0.5f), act::progressTo(5.0f, 100), act::delay(0.5f),
-                                  act::call([] {
-                                    Director::get().replaceScene(MainScreen::createScene(),
-                                                                 TransitionKind::FadeBlack, 0.5f);
-                                  })}));
+  loadingBar->runAction(act::seq(
+      {act::delay(0.5f), act::progressTo(5.0f, 100), act::delay(0.5f), act::call([] {
+         Director::get().replaceScene(MainScreen::createScene(), TransitionKind::FadeBlack, 0.5f);
+       })}));
 
   caption = createSprite(this, "SplashScreen_Loading.png", {558, 157}, 1, 1, 0);
   title->runAction(act::forever(

@@ -19,8 +19,7 @@ ComingSoonView::ComingSoonView(int level) : level_(level) {
   addChild(hud_, 50);
 
   createSprite(this, "Level_BG.png", {568, 320}, 1, 1, 0);
-  auto* card =
-      createSprite(this, "LS_Level" + std::to_string(level) + ".png", {568, 330}, 1, 1, 1);
+  auto* card = createSprite(this, "LS_Level" + std::to_string(level) + ".png", {568, 330}, 1, 1, 1);
   card->runAction(act::forever(act::seq({act::scaleTo(0.8f, 1.04f), act::scaleTo(0.8f, 1.0f)})));
 
   registerInput();

@@ -57,7 +57,10 @@ class Node : public RefCounted {
   void setIgnoreAnchorForPosition(bool v) { ignoreAnchor_ = v; }
   bool ignoresAnchorForPosition() const { return ignoreAnchor_; }
   void setScale(float s) { scaleX_ = scaleY_ = s; }
-  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+  void setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+  }
   void setScaleX(float s) { scaleX_ = s; }
   void setScaleY(float s) { scaleY_ = s; }
   float scale() const { return scaleX_; }

@@ -53,7 +53,8 @@ void Scheduler::unscheduleUpdate(Node* node) {
 }
 
 size_t Scheduler::timerCount() const {
-  return size_t(std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.dead; }));
+  return size_t(
+      std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.dead; }));
 }
 
 void Scheduler::sweep() {

@@ -100,8 +100,7 @@ void EventDispatcher::touchDown(int finger, Vec2 p) {
   if (onDeliver) onDeliver(0, *touch);
   ++dispatching_;
   for (auto& l : ordered<TouchListener>()) {
-    if (l->removed_ || !l->enabled_ || !l->node_ || !l->node_->isRunning() || !l->onBegan)
-      continue;
+    if (l->removed_ || !l->enabled_ || !l->node_ || !l->node_->isRunning() || !l->onBegan) continue;
     if (!l->onBegan(touch.get())) continue;
     if (Live* t = find(finger); t && t->touch == touch) t->claims.push_back(l);
     if (l->swallow) break;

@@ -58,7 +58,8 @@ TEST(CodeNames, EveryAssetTheGameLoadsIsInTheManifest) {
       for (std::sregex_iterator it(src.begin(), src.end(), literal), end; it != end; ++it) {
         std::string name = (*it)[1];
         // A bare extension or a suffix joined to a number at run time is not a whole name.
-        if (name.empty() || name[0] == '.' || name[0] == '_' || name.find('/') != std::string::npos) continue;
+        if (name.empty() || name[0] == '.' || name[0] == '_' || name.find('/') != std::string::npos)
+          continue;
         ++checked;
         if (name.find("%d") != std::string::npos) {
           auto re = patternOf(name);
@@ -66,7 +67,8 @@ TEST(CodeNames, EveryAssetTheGameLoadsIsInTheManifest) {
           for (auto& n : names) any = any || std::regex_match(n, re);
           EXPECT_TRUE(any) << entry.path() << ": no file matches " << name;
         } else {
-          EXPECT_TRUE(names.count(name)) << entry.path() << ": " << name << " is not in the manifest";
+          EXPECT_TRUE(names.count(name))
+              << entry.path() << ": " << name << " is not in the manifest";
         }
       }
     }
