@@ -1,6 +1,7 @@
 // Frame cost of drawing on the headless software renderer at 1136 x 640:
-//  - a typical stage: a full-screen background, 100 transformed sprites and a waves grid
-//    (median and p99 per frame, heap allocations per frame in steady state);
+//  - a typical stage: a full-screen background, 100 transformed sprites, a waves grid and two
+//    particle systems of 200 particles (median and p99 per frame, heap allocations per frame in
+//    steady state);
 //  - sprite throughput: moving, rotating, alpha-blended 64 x 64 sprites, and the largest count
 //    that still fits a 16.7 ms frame.
 #include <SDL.h>
@@ -19,17 +20,22 @@
 #include "engine/core/director.h"
 #include "engine/core/sprite.h"
 #include "engine/render/node_grid.h"
+#include "engine/render/particles.h"
 #include "engine/render/renderer.h"
 
 // Counts heap allocations so steady-state frames can be checked for none.
 static std::atomic<uint64_t> gAllocations{0};
-void* operator new(std::size_t n) {
+static void* countedAlloc(std::size_t n) {
   ++gAllocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
+void* operator new(std::size_t n) { return countedAlloc(n); }
+void* operator new[](std::size_t n) { return countedAlloc(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,13 +66,61 @@ Texture* ball() {
   return make<Texture>(s, "ball");
 }
 
+// An 8 x 8 white dot for the particles.
+Texture* dot() {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+  return make<Texture>(s, "dot");
+}
+
+// Two full systems of 200 particles: a fountain under gravity and a swirl around its emitter,
+// both additive.
+void addParticles(Scene* scene) {
+  ParticleConfig c;
+  c.valid = true;
+  c.maxParticles = 200;
+  c.life = 2;
+  c.lifeVar = 0.5f;
+  c.emissionRate = 200;  // keeps the pool full
+  c.startSize = 12;
+  c.startSizeVar = 4;
+  c.endSize = 2;
+  c.startSpinVar = 180;
+  c.endSpinVar = 180;
+  c.startColor = {1, 0.8f, 0.2f, 1};
+  c.startColorVar = {0, 0.2f, 0.2f, 0};
+  c.endColor = {1, 0.2f, 0.1f, 0};
+  c.blend = BlendFunc::additive();
+  ParticleConfig fountain = c;
+  fountain.angle = 90;
+  fountain.angleVar = 20;
+  fountain.speed = 200;
+  fountain.speedVar = 40;
+  fountain.gravity = {0, -150};
+  ParticleConfig swirl = c;
+  swirl.mode = EmitterMode::Radius;
+  swirl.angleVar = 180;
+  swirl.startRadius = 120;
+  swirl.startRadiusVar = 20;
+  swirl.rotatePerSecond = 90;
+  swirl.rotatePerSecondVar = 30;
+  Texture* d = dot();
+  auto* a = ParticleSystem::createWithConfig(fountain, d);
+  a->setPosition(300, 200);
+  scene->addChild(a);
+  auto* b = ParticleSystem::createWithConfig(swirl, d);
+  b->setPosition(800, 320);
+  b->setScale(1.2f);
+  scene->addChild(b);
+}
+
 struct Stage {
   std::unique_ptr<Renderer> renderer;
   Scene* scene = nullptr;
   std::vector<Sprite*> movers;
 };
 
-Stage makeStage(int sprites, bool withGrid) {
+Stage makeStage(int sprites, bool typical) {
   Director::reset();
   Stage st;
   st.renderer = Renderer::createHeadless(int(kDesignWidth), int(kDesignHeight));
@@ -77,7 +131,7 @@ Stage makeStage(int sprites, bool withGrid) {
   st.scene->addChild(bg);
   Texture* b = ball();
   Node* parent = st.scene;
-  if (withGrid) {
+  if (typical) {
     auto* grid = NodeGrid::create();
     st.scene->addChild(grid);
     auto* flag = Sprite::createWithTexture(b);
@@ -93,6 +147,10 @@ Stage makeStage(int sprites, bool withGrid) {
     s->setOpacity(uint8_t(150 + i % 100));
     parent->addChild(s);
     st.movers.push_back(s);
+  }
+  if (typical) {
+    addParticles(st.scene);
+    for (int i = 0; i < 180; ++i) Director::get().step(1.0 / 60.0);  // pools full
   }
   AutoreleasePool::drain();
   return st;

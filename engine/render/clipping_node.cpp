@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/texture.h"
 #include "engine/render/draw_context.h"
 
@@ -21,27 +24,62 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
   Node::visit(ctx, parentWorld);
   Texture* content = ctx.popLayer();
   if (!content) return;
+  // Outside the part the content drew into, its picture is transparent: nothing to show, and
+  // nothing to mask.
+  Rect drawn = ctx.lastLayerBounds();
+  if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
 
   ctx.pushLayer();
   Affine stencilParent = stencil_->parent() ? stencil_->parent()->nodeToWorld() : world;
   stencil_->visit(ctx, stencilParent);
   Texture* mask = ctx.popLayer();
   if (!mask) return;
+  Rect covered = ctx.lastLayerBounds();
 
   SDL_Surface* cs = content->surface();
   SDL_Surface* ms = mask->surface();
   if (!cs || !ms || cs->w != ms->w || cs->h != ms->h) return;
-  for (int y = 0; y < cs->h; ++y) {
-    auto* c = static_cast<uint8_t*>(cs->pixels) + size_t(y) * size_t(cs->pitch);
-    auto* m = static_cast<const uint8_t*>(ms->pixels) + size_t(y) * size_t(ms->pitch);
-    for (int x = 0; x < cs->w; ++x, c += 4, m += 4) {
+  // The drawn part in picture pixels (rows from the top).
+  Size size = ctx.canvasSize();
+  const float kx = float(cs->w) / size.width, ky = float(cs->h) / size.height;
+  auto pixels = [&](const Rect& r, int& x0, int& y0, int& x1, int& y1) {
+    x0 = std::clamp(int(std::floor(r.minX() * kx + 1e-3f)), 0, cs->w);
+    x1 = std::clamp(int(std::ceil(r.maxX() * kx - 1e-3f)), 0, cs->w);
+    y0 = std::clamp(int(std::floor((size.height - r.maxY()) * ky + 1e-3f)), 0, cs->h);
+    y1 = std::clamp(int(std::ceil((size.height - r.minY()) * ky - 1e-3f)), 0, cs->h);
+  };
+  int x0, y0, x1, y1;
+  pixels(drawn, x0, y0, x1, y1);
+  if (!inverted_) {
+    // Only where the stencil drew can anything pass.
+    if (covered.size.width <= 0 || covered.size.height <= 0) return;
+    int mx0, my0, mx1, my1;
+    pixels(covered, mx0, my0, mx1, my1);
+    x0 = std::max(x0, mx0), y0 = std::max(y0, my0), x1 = std::min(x1, mx1), y1 = std::min(y1, my1);
+  }
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int y = y0; y < y1; ++y) {
+    auto* c = static_cast<uint8_t*>(cs->pixels) + size_t(y) * size_t(cs->pitch) + size_t(x0) * 4;
+    auto* m =
+        static_cast<const uint8_t*>(ms->pixels) + size_t(y) * size_t(ms->pitch) + size_t(x0) * 4;
+    for (int x = x0; x < x1; ++x, c += 4, m += 4) {
       bool inside = m[3] > threshold_;
       if (inside == inverted_) c[0] = c[1] = c[2] = c[3] = 0;
     }
   }
   content->markChanged();
-  Size size = ctx.canvasSize();
-  ctx.drawQuad(content, Rect(0, 0, size.width, size.height), {255, 255, 255, 255});
+  // Draws just that part of the picture, where it lies on the canvas.
+  float u0 = float(x0) / float(cs->w), u1 = float(x1) / float(cs->w);
+  float v0 = float(y0) / float(cs->h), v1 = float(y1) / float(cs->h);
+  float left = u0 * size.width, right = u1 * size.width;
+  float top = (1.0f - v0) * size.height, bottom = (1.0f - v1) * size.height;
+  Color4B white{255, 255, 255, 255};
+  Vertex v[4] = {{left, bottom, white, u0, v1},
+                 {right, bottom, white, u1, v1},
+                 {left, top, white, u0, v0},
+                 {right, top, white, u1, v0}};
+  static constexpr int kIdx[6] = {0, 1, 2, 2, 1, 3};
+  ctx.drawTriangles(content, v, 4, kIdx, 6, BlendFunc::normal());
 }
 
 }  // namespace eng

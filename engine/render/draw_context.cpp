@@ -11,6 +11,11 @@ void DrawContext::drawQuad(Texture* texture, const Rect& r, Color4B c, BlendFunc
   drawTriangles(texture, v, 4, kIdx, 6, blend);
 }
 
+Rect DrawContext::lastLayerBounds() const {
+  Size s = canvasSize();
+  return {0, 0, s.width, s.height};
+}
+
 void DrawContext::fillCanvas(Color4B c) {
   Size s = canvasSize();
   drawQuad(nullptr, Rect(0, 0, s.width, s.height), c);

@@ -35,6 +35,16 @@ class DrawContext {
   // Ends the innermost layer and returns its pixels (straight alpha, top row first) as a
   // picture covering the canvas; it stays valid until the end of the frame.
   virtual Texture* popLayer() = 0;
+  // The canvas rectangle outside which the picture popLayer last returned is fully
+  // transparent (the whole canvas when the context does not keep track).
+  virtual Rect lastLayerBounds() const;
+
+  // Limits drawing to the axis-aligned canvas rectangle r (points, y up) intersected with the
+  // current limit, until the matching popClipRect. The limit holds inside offscreen layers
+  // (they share the canvas) but not inside a render texture's capture (its own canvas).
+  // Contexts that cannot clip ignore it.
+  virtual void pushClipRect(Rect canvasRect) { (void)canvasRect; }
+  virtual void popClipRect() {}
 
   // Draws the texture over the canvas rectangle r (picture upright), colour c.
   void drawQuad(Texture* texture, const Rect& r, Color4B c, BlendFunc blend = BlendFunc::normal());

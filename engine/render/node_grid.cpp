@@ -35,24 +35,34 @@ void NodeGrid::visit(DrawContext& ctx, const Affine& parentWorld) {
   Texture* picture = ctx.popLayer();
   if (!picture) return;
 
+  // Only the cells over the layer's drawn part (and a cell around it, for the sampling at
+  // its edges) can show anything: the rest of the picture is transparent, and transparent
+  // pixels drawn with the normal blend change nothing.
+  Rect drawn = ctx.lastLayerBounds();
+  if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
   Size cs = ctx.canvasSize();
   const int cols = gx_ + 1, rows = gy_ + 1;
+  const float cw = cs.width / float(gx_), ch = cs.height / float(gy_);
+  const int i0 = std::max(0, int(std::floor(drawn.minX() / cw)) - 1);
+  const int i1 = std::min(gx_, int(std::ceil(drawn.maxX() / cw)) + 1);
+  const int j0 = std::max(0, int(std::floor(drawn.minY() / ch)) - 1);
+  const int j1 = std::min(gy_, int(std::ceil(drawn.maxY() / ch)) + 1);
+  if (i0 >= i1 || j0 >= j1) return;
   mesh_.resize(size_t(cols * rows));
-  for (int j = 0; j < rows; ++j) {
-    for (int i = 0; i < cols; ++i) {
+  for (int j = j0; j <= j1; ++j) {
+    for (int i = i0; i <= i1; ++i) {
       float fx = float(i) / float(gx_), fy = float(j) / float(gy_);
       Vec2 p = effect_.displace({fx * cs.width, fy * cs.height});
       mesh_[size_t(j * cols + i)] = {p.x, p.y, Color4B{}, fx, 1.0f - fy};
     }
   }
-  if (indices_.size() != size_t(gx_ * gy_ * 6)) {
-    indices_.clear();
-    for (int j = 0; j < gy_; ++j)
-      for (int i = 0; i < gx_; ++i) {
-        int a = j * cols + i, b = a + 1, c = a + cols, d = c + 1;
-        for (int q : {a, b, c, c, b, d}) indices_.push_back(q);
-      }
-  }
+  // Rebuilt every frame within the capacity kept from earlier ones.
+  indices_.clear();
+  for (int j = j0; j < j1; ++j)
+    for (int i = i0; i < i1; ++i) {
+      int a = j * cols + i, b = a + 1, c = a + cols, d = c + 1;
+      for (int q : {a, b, c, c, b, d}) indices_.push_back(q);
+    }
   ctx.drawTriangles(picture, mesh_.data(), int(mesh_.size()), indices_.data(), int(indices_.size()),
                     BlendFunc::normal());
 }

@@ -16,6 +16,20 @@ namespace eng {
 class Node;
 struct GpuCopy;
 
+// The engine's own software rasterizer's plain data.
+namespace soft {
+// A rectangle of pixels, x0 <= x < x1, y0 <= y < y1.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+// A triangle corner in output pixels (y down), picture coordinates in texels, and its colour.
+struct Corner {
+  float x, y, u, v;
+  uint8_t c[4];
+};
+}  // namespace soft
+
 // Writes the surface as a PNG with alpha under a temporary name next to path, then renames it
 // into place; false (and no file left behind) when either step fails.
 bool savePngAtomic(SDL_Surface* s, const std::string& path);
@@ -24,8 +38,10 @@ void premultiplyPixels(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPi
 void unpremultiplyPixels(SDL_Surface* s);
 
 // Draws the scene tree through one SDL_Renderer. The canvas (1136 x 640 points, y up, or the
-// size given for a surface) is stretched onto the output pixels on each axis. Triangles are
-// batched: one SDL_RenderGeometry call per run of the same picture and blend mode.
+// size given for a surface) is stretched onto the output pixels on each axis. On a GPU renderer
+// triangles are batched: one SDL_RenderGeometry call per run of the same picture and blend
+// mode. On a software renderer drawing into a surface (headless, render textures) the engine's
+// own rasterizer writes straight into the surface's pixels instead.
 class Renderer : public DrawContext {
  public:
   // A software renderer drawing into its own RGBA surface of w x h pixels; needs no window.
@@ -58,8 +74,11 @@ class Renderer : public DrawContext {
   int pixelWidth() const { return pw_; }
   int pixelHeight() const { return ph_; }
   bool isSoftware() const { return software_; }
+  // True when drawing goes through the engine's own rasterizer onto the target surface.
+  bool usesOwnRasterizer() const { return out_ != nullptr; }
   SDL_Renderer* sdl() const { return r_; }
-  // SDL_RenderGeometry calls made in the last finished frame (batching check).
+  // Runs of one picture and blend mode drawn in the last finished frame (SDL_RenderGeometry
+  // calls on a GPU renderer; the batching check).
   int drawCallsLastFrame() const { return lastCalls_; }
   // Pictures this renderer holds GPU copies of.
   size_t gpuCopies() const { return copies_.size(); }
@@ -70,14 +89,30 @@ class Renderer : public DrawContext {
   Size canvasSize() const override { return canvas_; }
   void pushLayer() override;
   Texture* popLayer() override;
+  Rect lastLayerBounds() const override;
+  void pushClipRect(Rect canvasRect) override;
+  void popClipRect() override;
 
   // Sends the pending batch now.
   void flush();
 
  private:
-  Renderer(SDL_Renderer* r, SDL_Surface* ownSurface, Size canvas);
+  Renderer(SDL_Renderer* r, SDL_Surface* ownSurface, SDL_Surface* drawSurface, Size canvas);
+  // One offscreen layer of the own rasterizer: its picture (drawn premultiplied, handed out
+  // straight) and the pixels drawing touched since it was last cleared.
+  struct SoftLayer {
+    Ptr<Texture> picture;
+    soft::PixelRect dirty;
+  };
+
   void refreshOutputSize();
+  void applyClip();
   SDL_Texture* gpuTexture(Texture* t, bool premultiplied);
+  GpuCopy* copyOf(Texture* t);
+  void softDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend);
+  void softClear(Color4B c);
+  void softPushLayer();
+  Texture* softPopLayer();
   static void releaseAll(Texture* t);
   friend struct GpuCopy;
 
@@ -106,6 +141,20 @@ class Renderer : public DrawContext {
 
   // Pictures with a GPU copy made by this renderer.
   std::vector<Texture*> copies_;
+
+  // Clipping: the stack of limits in output pixels (the innermost last).
+  std::vector<soft::PixelRect> clips_;
+  Rect lastLayerBounds_;
+
+  // The own rasterizer: the output surface (null on a GPU renderer), the surface drawn into now
+  // (the output or the innermost layer's picture), the layers and the vertices in pixels.
+  SDL_Surface* out_ = nullptr;
+  SDL_Surface* cur_ = nullptr;
+  std::vector<SoftLayer> softLayers_;
+  std::vector<int> softStack_;
+  std::vector<soft::Corner> softVerts_;
+  const Texture* runTex_ = nullptr;
+  int runMode_ = -1;
 };
 
 }  // namespace eng

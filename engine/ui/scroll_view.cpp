@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/director.h"
+#include "engine/render/draw_context.h"
 
 namespace eng {
 
@@ -149,6 +150,19 @@ bool ScrollView::containsWorldPoint(Vec2 world) const {
 
 Rect ScrollView::clipRectWorld() const {
   return nodeToWorld().applyRect({0, 0, size_.width, size_.height});
+}
+
+void ScrollView::visit(DrawContext& ctx, const Affine& parentWorld) {
+  if (!visible_ || !clipping_) {
+    Node::visit(ctx, parentWorld);
+    return;
+  }
+  // The rectangle follows the transform this draw uses (a render texture's capture places the
+  // view in its own canvas), not necessarily the one through the view's parents.
+  Affine world = parentWorld * nodeToParent();
+  ctx.pushClipRect(world.applyRect({0, 0, size_.width, size_.height}));
+  Node::visit(ctx, parentWorld);
+  ctx.popClipRect();
 }
 
 bool ScrollView::began(Touch* t) {

@@ -75,6 +75,9 @@ class ScrollView : public Node {
   void onEnter() override;
   void onExit() override;
   void cleanup() override;
+  // Draws the content clipped to the visible rectangle (its axis-aligned bounding rectangle on
+  // the canvas when the view is rotated) while clipping is enabled.
+  void visit(DrawContext& ctx, const Affine& parentWorld) override;
 
  private:
   bool began(Touch* t);

@@ -25,6 +25,7 @@
 #include "engine/render/progress_timer.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/scroll_view.h"
 #include "test_support.h"
 
 namespace eng {
@@ -562,6 +563,169 @@ TEST_F(ClipTest, HiddenOrMissingStencilClipsEverythingAway) {
   for (int y = 0; y < kH; y += 7)
     for (int x = 0; x < kW; x += 7) ASSERT_EQ(pixel(s.get(), x, y).r, 0) << x << "," << y;
   expectGolden("clip_hidden", s.get(), 0, 0);
+}
+
+// --- Clip rectangles and scroll views -------------------------------------------------------
+
+// Runs each check with the engine's own rasterizer and with SDL's (which clips through
+// SDL_RenderSetClipRect and draws layers into render-target textures).
+class ClipRectTest : public RenderTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) setenv("BISCUIT_SDL_RASTER", "1", 1);
+    RenderTest::SetUp();
+    unsetenv("BISCUIT_SDL_RASTER");
+    ASSERT_EQ(renderer->usesOwnRasterizer(), !GetParam());
+    scene->addChild(backdrop({0, 0, 80, 255}));
+  }
+  // A scroll view whose visible rectangle is canvas (200, 160)..(600, 480) — pixels
+  // 50..149 x 40..119 — holding a white picture far larger than the view.
+  ScrollView* whiteView(Node* parent) {
+    auto* view = ScrollView::create({400, 320});
+    view->setPosition(200, 160);
+    view->setInnerContainerSize({400, 2000});
+    auto* content = Sprite::createWithTexture(solid(8, 8, {255, 255, 255, 255}));
+    content->setScale(400, 400);  // 3200 points across
+    content->setPosition(200, 1000);
+    view->addChild(content);
+    parent->addChild(view);
+    return view;
+  }
+};
+
+TEST_P(ClipRectTest, ScrollViewShowsItsContentOnlyInsideItsRectangle) {
+  ScrollView* view = whiteView(scene);
+  // Drawn after the view: clipping has ended.
+  auto* after = Sprite::createWithTexture(solid(8, 8, {0, 255, 0, 255}));
+  after->setScale(10);
+  after->setPosition(1000, 100);
+  scene->addChild(after);
+  SurfacePtr s = shot();
+  expectPixel(s.get(), 50, 40, {255, 255, 255, 255});    // top-left pixel inside
+  expectPixel(s.get(), 149, 119, {255, 255, 255, 255});  // bottom-right pixel inside
+  for (auto [x, y] : {std::pair{49, 80}, {150, 80}, {100, 39}, {100, 120}, {10, 10}})
+    expectPixel(s.get(), x, y, {0, 0, 80, 255});
+  expectPixel(s.get(), 250, 135, {0, 255, 0, 255});
+
+  view->setClippingEnabled(false);
+  s = shot();
+  expectPixel(s.get(), 10, 10, {255, 255, 255, 255});
+}
+
+TEST_P(ClipRectTest, NestedViewsIntersectAndLayersInsideKeepTheClip) {
+  ScrollView* outer = whiteView(scene);
+  // An inner view reaching past the outer one's right edge: only the overlap shows. Its
+  // content sits in a waves grid (an offscreen layer) that keeps the limit.
+  auto* inner = ScrollView::create({400, 160});
+  inner->setPosition(300, 80);  // canvas (500, 240)..(900, 400): the overlap ends at x 600
+  auto* grid = NodeGrid::create();
+  auto* red = Sprite::createWithTexture(solid(8, 8, {255, 0, 0, 255}));
+  red->setScale(400);
+  grid->addChild(red);
+  grid->runAction(act::waves(2.0f, 10, 10, 1, 1, true, true));
+  inner->addChild(grid);
+  outer->innerContainer()->removeAllChildren();
+  outer->setScrollOffset(0);  // the container's corner on the view's
+  outer->addChild(inner);
+  frames(1);
+  ASSERT_TRUE(grid->isGridActive());
+  SurfacePtr s = shot();
+  expectPixel(s.get(), 140, 80, {255, 0, 0, 255});  // in both views
+  expectPixel(s.get(), 155, 80, {0, 0, 80, 255});   // in the inner one only
+  expectPixel(s.get(), 120, 110, {0, 0, 80, 255});  // in the outer one only (empty there)
+}
+
+TEST_P(ClipRectTest, EmptyIntersectionDrawsNothingAndPopsRestore) {
+  renderer->beginFrame(true, {0, 0, 0, 255});
+  renderer->pushClipRect({0, 0, 100, 100});
+  renderer->pushClipRect({500, 500, 100, 100});  // no overlap with the first
+  renderer->fillCanvas({255, 0, 0, 255});
+  renderer->popClipRect();
+  renderer->fillCanvas({0, 255, 0, 255});  // the first limit again: pixels 0..24 x 135..159
+  renderer->popClipRect();
+  renderer->pushLayer();  // a layer met with no limit is drawn whole
+  renderer->fillCanvas({0, 0, 255, 255});
+  Texture* layer = renderer->popLayer();
+  renderer->pushClipRect({1036, 540, 100, 100});
+  renderer->drawQuad(layer, {0, 0, kDesignWidth, kDesignHeight}, {255, 255, 255, 255});
+  renderer->popClipRect();
+  renderer->endFrame(false);
+  SurfacePtr s(renderer->readPixels());
+  expectPixel(s.get(), 0, 159, {0, 255, 0, 255});
+  expectPixel(s.get(), 24, 135, {0, 255, 0, 255});
+  expectPixel(s.get(), 25, 135, {0, 0, 0, 255});
+  expectPixel(s.get(), 24, 134, {0, 0, 0, 255});
+  expectPixel(s.get(), 259, 0, {0, 0, 255, 255});
+  expectPixel(s.get(), 258, 24, {0, 0, 0, 255});
+  expectPixel(s.get(), 150, 80, {0, 0, 0, 255});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rasterizers, ClipRectTest, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Sdl" : "Own"; });
+
+TEST_F(RenderTest, ScrollViewGolden) {
+  scene->addChild(backdrop({30, 30, 30, 255}));
+  auto* view = ScrollView::create({600, 400});
+  view->setPosition(268, 120);
+  view->setInnerContainerSize({600, 1200});
+  Texture* q = quadrants(64, 64);
+  for (int i = 0; i < 6; ++i) {
+    auto* row = Sprite::createWithTexture(q);
+    row->setScale(8, 3);
+    row->setRotation(float(i * 4));
+    row->setPosition(300, 100 + 200 * float(i));
+    view->addChild(row);
+  }
+  view->setScrollOffset(-500);
+  scene->addChild(view);
+  SurfacePtr s = shot();
+  expectGolden("scroll_view", s.get(), 2, 0.002);
+}
+
+TEST_F(RenderTest, RenderTextureCaptureClipsInItsOwnCanvas) {
+  // The view at the picture's lower-left corner: canvas (0, 0)..(32, 32) of a 64 x 64 picture.
+  auto* view = ScrollView::create({32, 32});
+  auto* content = Sprite::createWithTexture(solid(8, 8, {255, 0, 0, 255}));
+  content->setScale(16);
+  view->addChild(content);
+  auto* rt = RenderTexture::create(64, 64);
+  // Captured while the screen has a limit of its own, which does not apply in the picture.
+  renderer->beginFrame();
+  renderer->pushClipRect({0, 0, 1, 1});
+  rt->renderNow(view, true);
+  renderer->popClipRect();
+  renderer->endFrame(false);
+  EXPECT_EQ(rt->texture()->alphaAt(1, 62), 255);
+  EXPECT_EQ(rt->texture()->alphaAt(31, 32), 255);
+  EXPECT_EQ(rt->texture()->alphaAt(32, 32), 0);
+  EXPECT_EQ(rt->texture()->alphaAt(31, 31), 0);
+}
+
+// --- Video drivers --------------------------------------------------------------------------
+
+// CI has no display: with the dummy video driver a window still gets a (software) renderer.
+TEST_F(RenderTest, WindowRendererWorksOnTheDummyVideoDriver) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* w = SDL_CreateWindow("test", 0, 0, 142, 80, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(w, nullptr) << SDL_GetError();
+  {
+    auto wr = Renderer::createForWindow(w);
+    ASSERT_NE(wr, nullptr) << SDL_GetError();
+    EXPECT_EQ(wr->pixelWidth(), 142);
+    scene->addChild(backdrop({10, 200, 30, 255}));
+    wr->beginFrame();
+    scene->visit(*wr, Affine::identity());
+    wr->endFrame(false);
+    SurfacePtr s(wr->readPixels());
+    ASSERT_TRUE(s);
+    expectPixel(s.get(), 71, 40, {10, 200, 30, 255});
+    scene->removeAllChildren();
+    AutoreleasePool::drain();
+  }
+  SDL_DestroyWindow(w);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // --- Render textures ------------------------------------------------------------------------
