@@ -146,6 +146,51 @@ void Painter::Emoji(const std::string& utf8, double cx, double cy, double size, 
   cairo_restore(cr_);
 }
 
+void Painter::EmojiInBox(const std::string& utf8, double x, double y, double w, double h,
+                         double maxStretch) const {
+  if (utf8.empty() || w <= 0 || h <= 0) return;
+  // Measure the glyph's ink (its picture has transparent padding) on a scratch surface.
+  constexpr int kScratch = 160;
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScratch, kScratch);
+  cairo_t* k = cairo_create(scratch);
+  cairo_set_font_face(k, fonts_.emoji);
+  cairo_set_font_size(k, 100);
+  cairo_text_extents_t ex;
+  cairo_text_extents(k, utf8.c_str(), &ex);
+  const double ox = 30 - ex.x_bearing, oy = 30 - ex.y_bearing;
+  cairo_move_to(k, ox, oy);
+  cairo_show_text(k, utf8.c_str());
+  cairo_destroy(k);
+  cairo_surface_flush(scratch);
+  const unsigned char* d = cairo_image_surface_get_data(scratch);
+  const int stride = cairo_image_surface_get_stride(scratch);
+  int x0 = kScratch, y0 = kScratch, x1 = -1, y1 = -1;
+  for (int yy = 0; yy < kScratch; ++yy)
+    for (int xx = 0; xx < kScratch; ++xx)
+      if (d[yy * stride + xx * 4 + 3] > 24) {  // alpha byte of a little-endian ARGB32 pixel
+        x0 = std::min(x0, xx);
+        y0 = std::min(y0, yy);
+        x1 = std::max(x1, xx);
+        y1 = std::max(y1, yy);
+      }
+  cairo_surface_destroy(scratch);
+  if (x1 < x0) return;
+  const double iw = x1 - x0 + 1, ih = y1 - y0 + 1;
+  // Uniform fit first, then stretch the short way up to maxStretch to fill the box.
+  double sx = std::min(w / iw, h / ih), sy = sx;
+  sx = std::min(w / iw, sy * maxStretch);
+  sy = std::min(h / ih, sx * maxStretch);
+  cairo_save(cr_);
+  cairo_translate(cr_, x + w / 2, y + h);  // ink bottom-centred in the box
+  cairo_scale(cr_, sx, sy);
+  cairo_translate(cr_, -(x0 + iw / 2), -(y0 + ih));
+  cairo_set_font_face(cr_, fonts_.emoji);
+  cairo_set_font_size(cr_, 100);
+  cairo_move_to(cr_, ox, oy);
+  cairo_show_text(cr_, utf8.c_str());
+  cairo_restore(cr_);
+}
+
 void Painter::Label(const std::string& text, double cx, double cy, double size, Rgb fill,
                     bool outline) const {
   cairo_save(cr_);
@@ -229,7 +274,7 @@ void Cloud(cairo_t* cr, double cx, double cy, double w, double h) {
   cairo_move_to(cr, x0 + h * 0.3, y1);
   cairo_arc(cr, x0 + h * 0.3, y1 - h * 0.3, h * 0.3, pi / 2, 3 * pi / 2);
   cairo_arc(cr, x0 + w * 0.35, cy - h * 0.05, h * 0.38, pi, 1.85 * pi);
-  cairo_arc(cr, x0 + w * 0.62, cy - h * 0.12, h * 0.44, 1.1 * pi, 1.95 * pi);
+  cairo_arc(cr, x0 + w * 0.62, cy - h * 0.06, h * 0.44, 1.1 * pi, 1.95 * pi);  // top: cy - h/2
   cairo_arc(cr, x0 + w - h * 0.32, y1 - h * 0.32, h * 0.32, 1.4 * pi, 2.5 * pi);
   cairo_close_path(cr);
 }

@@ -36,7 +36,7 @@ inline constexpr Rgb kGrey{0.78, 0.80, 0.84};
 inline constexpr Rgb kDark{0.20, 0.18, 0.22};
 // Colours cycled through by numbered families (item j uses kCycle[(j-1) % 10]).
 inline constexpr Rgb kCycle[10] = {kPink,   kSky,  kYellow, kGreen, kLilac,
-                                   kOrange, kMint, kRed,    kBlue,  {0.98, 0.72, 0.85}};
+                                   kOrange, kMint, kRed,    kBlue,  {0.70, 0.36, 0.78}};
 }  // namespace pal
 
 Rgb Mix(Rgb a, Rgb b, double t);
@@ -70,6 +70,10 @@ class Painter {
 
   // A colour emoji centred at (cx, cy) whose larger side is `size`.
   void Emoji(const std::string& utf8, double cx, double cy, double size, double rot = 0) const;
+  // A colour emoji whose visible ink fills the box (x, y, w, h), standing on its bottom edge;
+  // it may be stretched up to maxStretch times along one axis to fill a box of another shape.
+  void EmojiInBox(const std::string& utf8, double x, double y, double w, double h,
+                  double maxStretch = 1.0) const;
   // Rounded label; `outline` draws an ink rim and a white halo for legibility.
   void Label(const std::string& text, double cx, double cy, double size, Rgb fill,
              bool outline = true) const;

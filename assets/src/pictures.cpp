@@ -85,7 +85,8 @@ void Tweezers(const Painter& p, double x, double y, double w, double h) {
 }
 
 void Dropper(const Painter& p, double x, double y, double w, double h) {
-  p.Shape([&](cairo_t* cr) { RoundRect(cr, x + w * 0.3, y, w * 0.4, h * 0.3, w * 0.2); },
+  // The bulb starts a few points down so its outline is not cut by a picture's top edge.
+  p.Shape([&](cairo_t* cr) { RoundRect(cr, x + w * 0.3, y + 4, w * 0.4, h * 0.3 - 4, w * 0.2); },
           pal::kRed);
   p.Shape(
       [&](cairo_t* cr) {
@@ -410,7 +411,11 @@ void StandingPuppyPart(const Ctx& c, Part part) {
 void SeatedPart(const Ctx& c, Part part) {
   cairo_t* cr = c.p.cr();
   cairo_save(cr);
-  cairo_translate(cr, c.W() / 2 - 550, c.H() / 2 - (640 - 254));
+  // Slightly smaller than on the stage so the ears and the head's top stay inside the picture;
+  // the three part pictures share the scale, so they still line up.
+  cairo_translate(cr, c.W() / 2, c.H() / 2);
+  cairo_scale(cr, 0.92, 0.92);
+  cairo_translate(cr, -550, -(640 - 254));
   SeatedPuppy(c.p, part);
   cairo_restore(cr);
 }
@@ -422,10 +427,87 @@ void WholePuppy(const Ctx& c, double scale, double cx, double cy) {
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, scale, scale);
   cairo_translate(cr, -550, -(640 - 254));
+  // One picture: the body's eye holes are cut first, then the whites and pupils fill them (the
+  // scenes with separate part pictures stack whites and pupils under the face instead).
+  SeatedPuppy(c.p, Part::kBody);
   SeatedPuppy(c.p, Part::kWhites);
   SeatedPuppy(c.p, Part::kPupils);
-  SeatedPuppy(c.p, Part::kBody);
   cairo_restore(cr);
+}
+
+// Hat j of the dress-up scene filling the box (x, y, w, h), its brim on the box's bottom: each of
+// the ten has its own shape and colour, so no two thumbnails look alike.
+void Hat(const Painter& p, int j, double x, double y, double w, double h) {
+  const int k = (j - 1) % 10;
+  const double cx = x + w / 2;
+  switch (k) {
+    case 6: {  // party cone with dots and a pompom
+      Rgb col = Cycle(j);
+      p.Shape(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx - h * 0.5, y + h * 0.95);
+            cairo_line_to(c, cx, y + h * 0.18);
+            cairo_line_to(c, cx + h * 0.5, y + h * 0.95);
+            cairo_close_path(c);
+          },
+          col);
+      p.Flat(
+          [&](cairo_t* c) {
+            for (int i = 0; i < 3; ++i)
+              Ellipse(c, cx + (i - 1) * h * 0.17, y + h * 0.78, h * 0.05, h * 0.05);
+            Ellipse(c, cx, y + h * 0.52, h * 0.05, h * 0.05);
+          },
+          pal::kWhite, 0.95);
+      p.Shape([&](cairo_t* c) { Ellipse(c, cx, y + h * 0.13, h * 0.11, h * 0.11); }, pal::kYellow);
+      break;
+    }
+    case 8: {  // knitted beanie: dome, folded band, stripes and a pompom
+      Rgb col = Cycle(j);
+      double bw = std::min(w * 0.46, h * 0.95);
+      p.Shape(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx - bw, y + h * 0.8);
+            cairo_curve_to(c, cx - bw, y + h * 0.12, cx + bw, y + h * 0.12, cx + bw, y + h * 0.8);
+            cairo_close_path(c);
+          },
+          col);
+      p.Stroke(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx - bw * 0.8, y + h * 0.5);
+            cairo_curve_to(c, cx - bw * 0.3, y + h * 0.44, cx + bw * 0.3, y + h * 0.44,
+                           cx + bw * 0.8, y + h * 0.5);
+          },
+          pal::kWhite, std::max(3.0, h * 0.07), 0.9);
+      p.Shape(
+          [&](cairo_t* c) {
+            RoundRect(c, cx - bw * 1.02, y + h * 0.7, bw * 2.04, h * 0.26, h * 0.1);
+          },
+          Lighter(col, 0.45));
+      p.Shape([&](cairo_t* c) { Ellipse(c, cx, y + h * 0.2, h * 0.14, h * 0.14); }, pal::kWhite);
+      break;
+    }
+    case 9: {  // flower crown: a ring of flowers along a gentle arc
+      static const char* kFlowers[5] = {"🌸", "🌼", "🌺", "🌼", "🌸"};
+      double fw = std::min(w, h * 2.6);
+      p.Stroke(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx - fw * 0.46, y + h * 0.78);
+            cairo_curve_to(c, cx - fw * 0.2, y + h * 0.5, cx + fw * 0.2, y + h * 0.5,
+                           cx + fw * 0.46, y + h * 0.78);
+          },
+          pal::kGreen, std::max(3.0, h * 0.08));
+      for (int i = 0; i < 5; ++i) {
+        double t = (i - 2) / 2.0;
+        p.Emoji(kFlowers[i], cx + t * fw * 0.38, y + h * (0.62 - 0.14 * (1 - t * t)), h * 0.52);
+      }
+      break;
+    }
+    default: {
+      static const char* kEmoji[10] = {"🎩", "👑", "🧢", "👒", "🎓", "⛑", "", "🎀", "", ""};
+      // Widened to the brim a head needs (hat glyphs are narrow for a puppy's wide head).
+      p.EmojiInBox(kEmoji[k], x, y, w, h, 1.45);
+    }
+  }
 }
 
 // Worn things of the dress-up scene, drawn into a box (the worn picture or a thumbnail).
@@ -435,8 +517,7 @@ void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double
   Rgb col = Cycle(j);
   switch (cat) {
     case 1: {
-      static const char* kHats[10] = {"🎩", "👑", "🧢", "👒", "🎓", "⛑", "🎀", "🌻", "🪖", "🌸"};
-      p.Emoji(kHats[(j - 1) % 10], x + w / 2, y + h * 0.5, std::min(w, h) * 0.95);
+      Hat(p, j, x, y, w, h);
       break;
     }
     case 2:
@@ -474,9 +555,11 @@ void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double
             }
           },
           col);
-      // Pattern by number: dots, stripes or a badge.
+      // Pattern by number, five of them, so with the colour every item of a list differs:
+      // dots, stripes, a badge, a contrasting band, another badge.
       cairo_t* cr = p.cr();
-      if (j % 3 == 1) {
+      const int pattern = (j - 1) % 5;
+      if (pattern == 0) {
         p.Flat(
             [&](cairo_t* k) {
               for (int i = 0; i < 5; ++i)
@@ -484,7 +567,7 @@ void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double
                         w * 0.03);
             },
             pal::kWhite, 0.9);
-      } else if (j % 3 == 2) {
+      } else if (pattern == 1) {
         cairo_save(cr);
         p.Stroke(
             [&](cairo_t* k) {
@@ -495,9 +578,14 @@ void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double
             },
             pal::kWhite, std::max(2.0, h * 0.05), 0.8);
         cairo_restore(cr);
+      } else if (pattern == 3) {
+        p.Flat(
+            [&](cairo_t* k) { cairo_rectangle(k, x + w * 0.2, y + h * 0.55, w * 0.6, h * 0.16); },
+            j > 5 ? pal::kWhite : pal::kYellow, 0.9);
       } else {
-        static const char* kBadges[4] = {"⭐", "❤️", "🦴", "🌼"};
-        p.Emoji(kBadges[(j / 3) % 4], x + w / 2, y + h * 0.5, h * 0.32);
+        static const char* kBadges[4] = {"⭐", "🦴", "❤️", "🌼"};
+        p.Emoji(kBadges[(pattern == 2 ? 0 : 2) + (j > 5 ? 1 : 0)], x + w / 2, y + h * 0.5,
+                h * 0.32);
       }
       if (top)
         p.Stroke(
@@ -524,6 +612,9 @@ void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double
               break;
             case 3:
               RoundRect(k, cx - r, cy - r * 0.8, 2 * r, 1.6 * r, r * 0.3);
+              break;
+            case 4:  // wide pill-shaped goggles
+              RoundRect(k, cx - r * 1.15, cy - r * 0.6, 2.3 * r, 1.2 * r, r * 0.6);
               break;
             default:
               Ellipse(k, cx, cy, r, r * 0.9);
@@ -564,9 +655,38 @@ void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double
           col);
       p.Flat([&](cairo_t* k) { cairo_rectangle(k, -w * 0.44, h * 0.26, w * 0.9, h * 0.14); },
              pal::kWhite, 0.9);
-      if (j % 2)
-        p.Flat([&](cairo_t* k) { Ellipse(k, w * 0.15, h * 0.05, w * 0.07, w * 0.07); },
-               pal::kYellow);
+      // One decoration per number (with the colour, no two pairs alike).
+      switch ((j - 1) % 5) {
+        case 0:
+          p.Flat([&](cairo_t* k) { Ellipse(k, w * 0.15, h * 0.05, w * 0.07, w * 0.07); },
+                 pal::kYellow);
+          break;
+        case 1:
+          p.Stroke(
+              [&](cairo_t* k) {
+                cairo_move_to(k, -w * 0.3, h * 0.12);
+                cairo_line_to(k, w * 0.3, h * 0.12);
+              },
+              pal::kWhite, std::max(2.0, h * 0.07), 0.9);
+          break;
+        case 2:
+          p.Flat([&](cairo_t* k) { Star(k, -w * 0.05, h * 0.05, h * 0.17, h * 0.08); },
+                 pal::kYellow);
+          break;
+        case 3:
+          p.Stroke(
+              [&](cairo_t* k) {
+                for (int i = 0; i < 3; ++i) {
+                  double lx = -w * 0.2 + i * w * 0.1;
+                  cairo_move_to(k, lx, -h * 0.15);
+                  cairo_line_to(k, lx + w * 0.06, h * 0.0);
+                }
+              },
+              pal::kWhite, std::max(2.0, h * 0.05));
+          break;
+        default:
+          p.Flat([&](cairo_t* k) { Heart(k, -w * 0.05, h * 0.08, h * 0.24); }, pal::kWhite, 0.95);
+      }
       cairo_restore(cr);
       break;
     }
@@ -575,6 +695,13 @@ void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double
 
 void DressupUse(const Ctx& c) {
   bool second = c.n.size() >= 3;
+  if (c.N(0) == 1) {
+    // The hat picture reaches only 18 points above the head's top: the hat fills its upper 60 %
+    // with the brim about halfway between the head's top and the brows, so it sits on the
+    // crown instead of over the eyes.
+    Hat(c.p, c.N(1), 16, 4, c.W() - 32, c.H() * 0.6);
+    return;
+  }
   Wearable(c, c.N(0), second ? c.N(2) : c.N(1), 2, 2, c.W() - 4, c.H() - 4, second);
 }
 void DressupThumb(const Ctx& c) {
@@ -675,7 +802,7 @@ void HeldTool(const Ctx& c) {
     if (c.n.size() == 1) {
       p.Shape([&](cairo_t* k) { RoundRect(k, 30, 8, c.W() - 70, c.H() - 16, 8); }, pal::kWhite,
               true, true, 0.85);
-      p.Shape([&](cairo_t* k) { cairo_rectangle(k, c.W() - 40, c.H() / 2 - 3, 38, 6); },
+      p.Shape([&](cairo_t* k) { cairo_rectangle(k, c.W() - 40, c.H() / 2 - 3, 35, 6); },
               pal::kGrey);
       p.Shape([&](cairo_t* k) { RoundRect(k, 4, 4, 26, c.H() - 8, 6); }, pal::kSky);
     } else if (c.N(1) == 1) {
@@ -726,7 +853,7 @@ void HeldTool(const Ctx& c) {
   if (c.Has("CV_UseTool1")) {
     Tweezers(p, 0, 0, c.W(), c.H());
     if (c.n.size() >= 2)
-      p.Emoji(c.N(1) == 1 ? "🌵" : "🟤", c.W() * 0.92, c.H() * 0.5, c.H() * 0.4);
+      p.Emoji(c.N(1) == 1 ? "🌵" : "🟤", c.W() * 0.88, c.H() * 0.5, c.H() * 0.32);
     return;
   }
   if (c.Has("CV_UseTool5")) {
@@ -873,7 +1000,8 @@ void Splash(const Ctx& c) {
 }
 
 void WaterDrop(const Ctx& c) {
-  c.p.Shape([&](cairo_t* k) { Drop(k, c.W() / 2, c.H() / 2, c.W() * 0.7, c.H() * 0.9); },
+  // Short of the bottom edge by the shadow's offset and the outline.
+  c.p.Shape([&](cairo_t* k) { Drop(k, c.W() / 2, c.H() / 2, c.W() * 0.7, c.H() * 0.76); },
             c.Has("Shampoo") ? pal::kPink : pal::kSky);
 }
 
@@ -1166,7 +1294,7 @@ void Feeding(const Ctx& c) {
     p.Stroke(
         [&](cairo_t* k) {
           cairo_move_to(k, c.W() * 0.6, c.H() * 0.5);
-          cairo_line_to(k, c.W() * 0.75, 2);
+          cairo_line_to(k, c.W() * 0.75, 6);
         },
         pal::kRed, 5);
   }
@@ -1199,13 +1327,13 @@ void JuiceGlass(const Ctx& c) {
     p.Stroke(
         [&](cairo_t* k) {
           cairo_move_to(k, W * 0.55, H * 0.6);
-          cairo_line_to(k, W * 0.72, 2);
+          cairo_line_to(k, W * 0.72, 8);
         },
         pal::kInk, 9);
     p.Stroke(
         [&](cairo_t* k) {
           cairo_move_to(k, W * 0.55, H * 0.6);
-          cairo_line_to(k, W * 0.72, 2);
+          cairo_line_to(k, W * 0.72, 8);
         },
         pal::kPink, 6);
   } else {
@@ -1290,7 +1418,7 @@ void Cake(const Ctx& c) {
         baked ? pal::kOrange : pal::kYellow);
     if (baked) {
       p.Flat([&](cairo_t* k) { RoundRect(k, 6, 6, W - 12, H * 0.3, 12); }, pal::kPink);
-      p.Emoji("🍓", W / 2, 10, 22);
+      p.Emoji("🍓", W / 2, 14, 20);
     }
     return;
   }
@@ -1773,8 +1901,8 @@ void Vet(const Ctx& c) {
         [&](cairo_t* k) {
           for (int i = 0; i < 3; ++i) {
             double x = W * (0.3 + 0.2 * i);
-            cairo_move_to(k, x, H * 0.05);
-            cairo_curve_to(k, x + 6, H * 0.15, x - 6, H * 0.25, x, H * 0.35);
+            cairo_move_to(k, x, H * 0.12);
+            cairo_curve_to(k, x + 6, H * 0.2, x - 6, H * 0.28, x, H * 0.38);
           }
         },
         pal::kRed, 4);
@@ -1807,8 +1935,8 @@ void Vet(const Ctx& c) {
     for (int i = 0; i < 12; ++i)
       p.Flat(
           [&](cairo_t* k) {
-            Ellipse(k, W * std::fmod(0.1 + i * 0.37, 0.9) + 4,
-                    H * std::fmod(0.2 + i * 0.53, 0.8) + 4, 5, 5);
+            Ellipse(k, (W - 18) * std::fmod(0.1 + i * 0.37, 0.9) / 0.9 + 9,
+                    (H - 18) * std::fmod(0.2 + i * 0.53, 0.8) / 0.8 + 9, 5, 5);
           },
           pal::kSky, 0.7);
     return;
@@ -1881,13 +2009,14 @@ void Bath(const Ctx& c) {
   double W = c.W(), H = c.H();
   const std::string& s = c.stem;
   if (s == "BV_Charecter") {
-    // Head and shoulders peeking from the tub; the head top is at y 0..190.
+    // Head and shoulders peeking from the tub; the head (ears included) spans the picture's
+    // width less a margin, so no ear is cut by the picture's sides.
     p.Shape([&](cairo_t* k) { Ellipse(k, W / 2, H * 0.85, W * 0.42, H * 0.3); }, pal::kFur);
-    Head(p, W / 2, 118, 0.98, true);
+    Head(p, W / 2, 122, (W / 2 - 6) / 146.0, true);
     return;
   }
   if (s == "BV_GermsPopupChar") {
-    Head(p, W / 2, H * 0.52, 1.35, true);
+    Head(p, W / 2, H * 0.52, (W / 2 - 8) / 146.0, true);
     return;
   }
   if (s == "BV_TubBack") {
@@ -1955,7 +2084,7 @@ void Menu(const Ctx& c) {
   const Painter& p = c.p;
   double W = c.W(), H = c.H();
   const std::string& s = c.stem;
-  if (s == "MS_Charecter") return WholePuppy(c, 0.52, W / 2, H - 118);
+  if (s == "MS_Charecter") return WholePuppy(c, 0.50, W / 2, H - 116);
   if (s == "MS_CharecterShadow" || s == "Playing_TurtleShadow" || s == "Playing_BallShadow") {
     p.Flat([&](cairo_t* k) { Ellipse(k, W / 2, H / 2, W / 2 - 4, std::min(H / 2 - 4, W * 0.2)); },
            pal::kInk, 0.25);
@@ -1970,6 +2099,7 @@ void Menu(const Ctx& c) {
            pal::kYellow, 0.6);
     return;
   }
+  if (s == "MS_PlayBtnFront") return Settings(c);  // the round play face, like every button
   if (s == "MS_Title" || s == "SplashScreen_Title") return Title(c);
   if (s == "SplashScreen_Loading") return Text(c, "Loading", pal::kOrange, H * 0.55);
   if (s == "SplashScreen_PBack") return Bar(c, pal::kOrange, true);

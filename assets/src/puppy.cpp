@@ -18,14 +18,16 @@ constexpr double kEyeRx = 31, kEyeRy = 34;
 constexpr double kSeatHeadX = 538, kSeatHeadY = 318;
 constexpr double kSeatEyeLX = 483, kSeatEyeRX = 593, kSeatEyeY = 334;
 
+// Floppy ears hanging close to the skull: together with it they stay within 140 * s of the
+// head's centre on either side, so a head fits a picture 2 * 146 * s wide without being cut.
 void Ears(const Painter& p, double cx, double cy, double s) {
   for (int side : {-1, 1}) {
     p.Shape(
         [&](cairo_t* cr) {
           cairo_new_sub_path(cr);
-          double x = cx + side * 96 * s, y = cy - 70 * s;
+          double x = cx + side * 86 * s, y = cy - 70 * s;
           cairo_move_to(cr, x - side * 30 * s, y);
-          cairo_curve_to(cr, x + side * 40 * s, y - 30 * s, x + side * 70 * s, y + 40 * s,
+          cairo_curve_to(cr, x + side * 40 * s, y - 30 * s, x + side * 60 * s, y + 40 * s,
                          x + side * 50 * s, y + 120 * s);
           cairo_curve_to(cr, x + side * 40 * s, y + 150 * s, x + side * 5 * s, y + 140 * s,
                          x - side * 5 * s, y + 100 * s);
@@ -209,13 +211,14 @@ void StandingPart(const Painter& p, Part part) {
       PupilStyle(p, 0, kEyeLX, kEyeRX, kEyeY, 1.0);
       break;
     case Part::kFrontLeg:
-      p.Shape([](cairo_t* c) { RoundRect(c, 575, 464, 56, 114, 26); }, pal::kFur);
-      p.Shape([](cairo_t* c) { Ellipse(c, 603, 566, 34, 14); }, pal::kCream, false);
+      // Kept a few points inside its 80 x 120 picture (462..582) so neither end is cut.
+      p.Shape([](cairo_t* c) { RoundRect(c, 575, 467, 56, 107, 26); }, pal::kFur);
+      p.Shape([](cairo_t* c) { Ellipse(c, 603, 563, 34, 13); }, pal::kCream, false);
       p.Stroke(
           [](cairo_t* c) {
             for (double x : {593.0, 613.0}) {
-              cairo_move_to(c, x, 558);
-              cairo_line_to(c, x, 572);
+              cairo_move_to(c, x, 556);
+              cairo_line_to(c, x, 569);
             }
           },
           pal::kInk, 2.5);

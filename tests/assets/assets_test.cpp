@@ -2,11 +2,13 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -166,6 +168,78 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{"BV_BG.png", 0.0, 0.0, 255, 255},  // edge bands
                       PixelCase{"MS_Sky.png", 1.0, 1.0, 255, 255},
                       PixelCase{"Dressup_CharFace.png", 0.35, 0.53, 0, 0}));  // eye hole
+
+// Largest alpha (0..255) on each outermost row and column of a generated picture, in the order
+// left, top, right, bottom; empty if the picture cannot be read.
+std::vector<int> EdgeAlpha(const std::string& file) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png((kPack / "images" / file).c_str());
+  std::vector<int> edge;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    auto alpha = [&](int x, int y) {
+      uint32_t px;
+      std::memcpy(&px, d + y * stride + x * 4, 4);
+      return static_cast<int>(px >> 24);
+    };
+    edge.assign(4, 0);
+    for (int x = 0; x < w; ++x) {
+      edge[1] = std::max(edge[1], alpha(x, 0));
+      edge[3] = std::max(edge[3], alpha(x, h - 1));
+    }
+    for (int y = 0; y < h; ++y) {
+      edge[0] = std::max(edge[0], alpha(0, y));
+      edge[2] = std::max(edge[2], alpha(w - 1, y));
+    }
+  }
+  cairo_surface_destroy(s);
+  return edge;
+}
+
+// A drawing that runs into its picture's edge is cut off on screen (a puppy's ears, a hat's
+// brim). Only pictures meant to touch an edge may do so, and only that edge: full-screen places
+// and shades fill theirs, bars and strips join their neighbours, the two pointers have their tip
+// on an edge, and bodies that continue behind something in front (the tub) end at one.
+TEST(Pack, DrawingsStayInsideTheirPictures) {
+  struct Allowed {
+    const char* pattern;
+    const char* edges;  // any of "ltrb"
+  };
+  static const Allowed kAllowed[] = {
+      {".*_BG[0-9]?\\.png|MS_(Sky|Grass)\\.png", "ltrb"},
+      {".*Progress(Front|Back).*|SplashScreen_P(Back|Fill)\\.png|BV_TubWater\\.png", "ltrb"},
+      {"Hand_Indication\\.png", "t"},
+      {"arrow\\.png", "b"},
+      {"BV_Charecter\\.png", "b"},        // the tub front hides the cut
+      {"CV_Nail[0-9]_[0-9]\\.png", "b"},  // a nail grows from the toe at its base
+      {"EV_FoodAnim[0-9]_4\\.png|EV_CakeAnim[67]\\.png",
+       "b"},  // late pour frames: the stream runs on into the bowl
+      {"DH_Tree\\.png|Playing_PaintBoard\\.png", "b"},  // standing on the ground
+      {"DH_Tool1\\.png", "r"},                          // the hose runs on past the screen's edge
+      {"CV_UseTool7_[0-9]\\.png", "ltrb"},              // the thermometer's gauge strips
+      {"Playing_BoardSticker\\.png|Surgery_XrayImg\\.png", "ltrb"},  // sheets filling a frame
+  };
+  std::vector<std::regex> patterns;
+  for (const auto& a : kAllowed) patterns.emplace_back(a.pattern);
+  int checked = 0;
+  for (const auto& e : LoadManifest(kManifest)) {
+    if (e.kind != "picture") continue;
+    std::string edges;
+    for (size_t i = 0; i < std::size(kAllowed); ++i)
+      if (std::regex_match(e.file, patterns[i])) edges = kAllowed[i].edges;
+    std::vector<int> alpha = EdgeAlpha(e.file);
+    ASSERT_EQ(alpha.size(), 4u) << e.file;
+    for (int side = 0; side < 4; ++side) {
+      if (edges.find("ltrb"[side]) != std::string::npos) continue;
+      EXPECT_LT(alpha[side], 64) << e.file << " is cut off at its "
+                                 << "ltrb"[side] << " edge (alpha " << alpha[side] << ")";
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 800);
+}
 
 TEST(Generate, IsDeterministic) {
   TempDir a("det-a"), b("det-b");
