@@ -34,9 +34,10 @@ std::string TransitionScene::className() const {
 
 void TransitionScene::onEnter() {
   Scene::onEnter();
-  // Delivery is off for the whole hand-over, whatever the scenes did while being built.
-  Director::get().events().setEnabled(false);
   if (in_) in_->onEnter();
+  // Delivery is off for the whole hand-over, whatever the scenes did while being built or
+  // entered (a HUD switches delivery on as it is built), so it is switched off last.
+  Director::get().events().setEnabled(false);
   scheduleUpdate();
 }
 

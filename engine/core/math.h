@@ -51,9 +51,11 @@ struct Rect {
   constexpr float maxY() const { return origin.y + size.height; }
   constexpr float midX() const { return origin.x + size.width * 0.5f; }
   constexpr float midY() const { return origin.y + size.height * 0.5f; }
-  // Edges count as inside.
+  // Edges count as inside. An empty rectangle (zero width or height, such as the box of a node
+  // scaled to 0 on an axis) contains no point, not even its own corner.
   constexpr bool contains(Vec2 p) const {
-    return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    return size.width > 0 && size.height > 0 && p.x >= minX() && p.x <= maxX() && p.y >= minY() &&
+           p.y <= maxY();
   }
   constexpr bool intersects(const Rect& o) const {
     return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());

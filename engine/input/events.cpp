@@ -101,6 +101,8 @@ void EventDispatcher::touchDown(int finger, Vec2 p) {
   ++dispatching_;
   for (auto& l : ordered<TouchListener>()) {
     if (l->removed_ || !l->enabled_ || !l->node_ || !l->node_->isRunning() || !l->onBegan) continue;
+    // The handler may remove its own node; it lives until the handler returns.
+    Ptr<Node> keep(l->node_);
     if (!l->onBegan(touch.get())) continue;
     if (Live* t = find(finger); t && t->touch == touch) t->claims.push_back(l);
     if (l->swallow) break;
@@ -119,8 +121,11 @@ void EventDispatcher::touchMove(int finger, Vec2 p) {
   if (onDeliver) onDeliver(1, *touch);
   auto claims = live->claims;
   ++dispatching_;
-  for (auto& l : claims)
-    if (!l->removed_ && l->onMoved) l->onMoved(touch.get());
+  for (auto& l : claims) {
+    if (l->removed_ || !l->onMoved) continue;
+    Ptr<Node> keep(l->node_);
+    l->onMoved(touch.get());
+  }
   --dispatching_;
   if (dispatching_ == 0) sweep();
 }
@@ -138,6 +143,7 @@ void EventDispatcher::finish(int finger, Vec2 p, bool cancelled) {
   ++dispatching_;
   for (auto& l : done.claims) {
     if (l->removed_) continue;
+    Ptr<Node> keep(l->node_);
     // A listener without a cancelled handler hears a cancel as an end, so no claimed touch is
     // ever left hanging.
     if (cancelled && l->onCancelled)
@@ -163,9 +169,12 @@ void EventDispatcher::cancelAll() {
 void EventDispatcher::keyPressed(Key k) {
   if (!enabled_) return;
   ++dispatching_;
-  for (auto& l : ordered<KeyListener>())
-    if (!l->removed_ && l->enabled_ && l->node_ && l->node_->isRunning() && l->onPressed)
-      l->onPressed(k);
+  for (auto& l : ordered<KeyListener>()) {
+    if (l->removed_ || !l->enabled_ || !l->node_ || !l->node_->isRunning() || !l->onPressed)
+      continue;
+    Ptr<Node> keep(l->node_);
+    l->onPressed(k);
+  }
   --dispatching_;
   if (dispatching_ == 0) sweep();
 }
@@ -173,9 +182,12 @@ void EventDispatcher::keyPressed(Key k) {
 void EventDispatcher::keyReleased(Key k) {
   if (!enabled_) return;
   ++dispatching_;
-  for (auto& l : ordered<KeyListener>())
-    if (!l->removed_ && l->enabled_ && l->node_ && l->node_->isRunning() && l->onReleased)
-      l->onReleased(k);
+  for (auto& l : ordered<KeyListener>()) {
+    if (l->removed_ || !l->enabled_ || !l->node_ || !l->node_->isRunning() || !l->onReleased)
+      continue;
+    Ptr<Node> keep(l->node_);
+    l->onReleased(k);
+  }
   --dispatching_;
   if (dispatching_ == 0) sweep();
 }

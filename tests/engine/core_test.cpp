@@ -66,6 +66,23 @@ TEST(NodeTest, LayerScalesAboutItsCentre) {
   EXPECT_NEAR(centre.y, 320, kEps);
 }
 
+TEST(NodeTest, BoxOfAZeroScaleNodeContainsNoPointNotEvenItsPosition) {
+  // Pieces waiting at scale 0 are tested with their box; a tap exactly on their position (the
+  // self-play taps there) must not hit them.
+  const struct { float sx, sy; } cases[] = {{0, 0}, {0, 1}, {1, 0}, {0, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sx << " x " << c.sy);
+    Node n;
+    n.setContentSize({20, 40});
+    n.setAnchorPoint({0.5f, 0.5f});
+    n.setPosition(100, 100);
+    n.setScale(c.sx, c.sy);
+    Rect box = n.boundingBox();
+    for (Vec2 p : {Vec2{100, 100}, Vec2{box.minX(), box.minY()}, Vec2{box.maxX(), box.maxY()}})
+      EXPECT_FALSE(box.contains(p));
+  }
+}
+
 TEST(NodeTest, ConvertingIntoAZeroScaleNodeHitsNothing) {
   Node parent;
   parent.setScale(1, 0);
@@ -216,6 +233,53 @@ TEST_F(SceneFlowTest, TransitionTurnsDeliveryOnEvenIfTheSceneSwitchedItOff) {
   events().setEnabled(false);
   seconds(1);
   EXPECT_TRUE(events().isEnabled());
+}
+
+// A scene whose onEnter builds a HUD, which switches delivery on.
+struct HudOnEnterScene : ProbeScene {
+  using ProbeScene::ProbeScene;
+  void onEnter() override {
+    ProbeScene::onEnter();
+    Director::get().events().setEnabled(true);
+  }
+};
+
+TEST_F(SceneFlowTest, IncomingSceneEnteringCannotSwitchDeliveryOnDuringTheHandOver) {
+  Director::get().replaceScene(make<HudOnEnterScene>(&log, "hud"), TransitionKind::FadeBlack, 0.5f);
+  frames(1);
+  ASSERT_TRUE(Director::get().inTransition());
+  EXPECT_FALSE(events().isEnabled());
+  seconds(1);
+  EXPECT_TRUE(events().isEnabled());
+}
+
+TEST_F(SceneFlowTest, SceneChangeDuringATransitionEndsItFirst) {
+  auto& d = Director::get();
+  d.replaceScene(make<ProbeScene>(&log, "a"));
+  frames(1);
+  // A replace asked for in the middle of a cross-fade: the fade ends, both old scenes go.
+  d.replaceScene(make<ProbeScene>(&log, "b"), TransitionKind::CrossFade, 1.0f);
+  frames(10);
+  auto* c = make<ProbeScene>(&log, "c");
+  d.replaceScene(c);
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a destroyed", "b destroyed"}));
+  EXPECT_EQ(d.runningScene(), c);
+  EXPECT_FALSE(d.inTransition());
+  EXPECT_TRUE(events().isEnabled());
+  EXPECT_EQ(d.sceneStackSize(), 1u);
+  // A pop asked for while the push's fade still runs: the pushed scene goes, c resumes.
+  d.pushScene(make<ProbeScene>(&log, "top"), TransitionKind::FadeBlack, 0.6f);
+  frames(5);
+  d.popScene();
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a destroyed", "b destroyed", "top destroyed"}));
+  EXPECT_EQ(d.runningScene(), c);
+  EXPECT_TRUE(c->isRunning());
+  EXPECT_TRUE(events().isEnabled());
+  double t = c->time;
+  frames(6);
+  EXPECT_NEAR(c->time - t, 0.1, 1e-4);
 }
 
 TEST_F(SceneFlowTest, PushedUnderSceneFreezesAndResumesAfterPop) {

@@ -141,6 +141,53 @@ TEST_F(EventsTest, ListenerRemovedDuringDispatchHearsNothingMore) {
   EXPECT_EQ(log, (std::vector<std::string>{"b:began", "b:ended"}));
 }
 
+TEST_F(EventsTest, HandlersMayRemoveTheirOwnNode) {
+  // Each handler removes the node it belongs to and then still touches it; the node must live
+  // until the handler returns (the address sanitizer catches the fault).
+  enum Phase { Began, Moved, Ended, Cancelled, KeyUp };
+  for (Phase phase : {Began, Moved, Ended, Cancelled, KeyUp}) {
+    SCOPED_TRACE(phase);
+    auto* n = child(scene, 0);
+    int after = 0;
+    auto bye = [n, &after] {
+      n->removeFromParent();
+      n->setPosition(1, 1);
+      ++after;
+    };
+    auto* l = TouchListener::create();
+    l->onBegan = [&, phase](Touch*) {
+      if (phase == Began) bye();
+      return true;
+    };
+    l->onMoved = [&, phase](Touch*) {
+      if (phase == Moved) bye();
+    };
+    l->onEnded = [&, phase](Touch*) {
+      if (phase == Ended) bye();
+    };
+    l->onCancelled = [&, phase](Touch*) {
+      if (phase == Cancelled) bye();
+    };
+    events().add(l, n);
+    auto* k = KeyListener::create();
+    k->onReleased = [&, phase](Key) {
+      if (phase == KeyUp) bye();
+    };
+    events().add(k, n);
+    frames(1);  // only the parent holds the node now
+    events().touchDown(0, {0, 0});
+    events().touchMove(0, {1, 1});
+    if (phase == Cancelled)
+      events().touchCancel(0, {1, 1});
+    else
+      events().touchUp(0, {1, 1});
+    events().keyReleased(Key::Back);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(events().listenerCount(), 0u);
+    frames(1);
+  }
+}
+
 TEST_F(EventsTest, BackKeyReachesEveryKeyListenerTopmostFirst) {
   auto* a = child(scene, 0);
   auto* b = child(scene, 1);
