@@ -1,6 +1,5 @@
 #include "activities/dressup/dressup_view.h"
 
-#include <iterator>
 #include <string>
 
 #include "app/globals.h"
@@ -264,28 +263,26 @@ bool DressupView::SavePhoto() {
 
   photoTexture_->begin(true, {0, 0, 0, 0});
 
-  // The controls stay out of the picture; each comes back as it was.
+  // The controls stay out of the picture and are all shown again afterwards, the done button
+  // included: a photo taken before the HUD reveals it leaves it showing early, still under the
+  // rate button, until the reveal slides it out.
   setting_panel* hud = Dressup_Setting;
-  Node* hidden[] = {itemPanel_,
-                    hud ? hud->homeButton() : nullptr,
-                    hud ? hud->rateButton() : nullptr,
-                    categoryStrip_,
-                    cameraButton_,
-                    hud ? hud->doneButton() : nullptr};
-  bool wasVisible[std::size(hidden)] = {};
-  for (size_t i = 0; i < std::size(hidden); ++i) {
-    if (!hidden[i]) continue;
-    wasVisible[i] = hidden[i]->isVisible();
-    hidden[i]->setVisible(false);
-  }
+  Node* controls[] = {itemPanel_,
+                      hud ? hud->homeButton() : nullptr,
+                      hud ? hud->rateButton() : nullptr,
+                      categoryStrip_,
+                      cameraButton_,
+                      hud ? hud->doneButton() : nullptr};
+  for (Node* n : controls)
+    if (n) n->setVisible(false);
 
   // The canvas is drawn 1:1; the fit scale only places it on the screen.
   setScale(1);
   photoTexture_->visitNode(this);
   applyFitScale();
 
-  for (size_t i = 0; i < std::size(hidden); ++i)
-    if (hidden[i]) hidden[i]->setVisible(wasVisible[i]);
+  for (Node* n : controls)
+    if (n) n->setVisible(true);
   itemLists_[size_t(currentCategory_)]->setVisible(true);
 
   photoTexture_->end();

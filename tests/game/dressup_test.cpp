@@ -440,14 +440,21 @@ TEST_F(DressupTest, PhotoShowsThePuppyButNotTheControls) {
   EXPECT_EQ(view->scaleX(), mrXscale);
 }
 
-TEST_F(DressupTest, EarlyPhotoLeavesTheDoneButtonHidden) {
+// A photo taken before the HUD reveals its done button shows every control again afterwards, the
+// done button too, still at its covered place under the rate button; the reveal then slides it out.
+TEST_F(DressupTest, EarlyPhotoShowsEveryControlAgain) {
   enterSettled();
   dressAll();
   seconds(0.7);  // camera in place, done button not yet revealed
   ASSERT_FALSE(Dressup_Setting->doneButton()->isVisible());
+  const Vec2 covered = Dressup_Setting->doneMenu()->position();
   tapCamera();
-  EXPECT_FALSE(Dressup_Setting->doneButton()->isVisible());
-  seconds(1.5);
+  EXPECT_TRUE(Dressup_Setting->doneButton()->isVisible());
+  EXPECT_TRUE(Dressup_Setting->rateButton()->isVisible());
+  EXPECT_TRUE(Dressup_Setting->homeButton()->isVisible());
+  EXPECT_EQ(Dressup_Setting->doneMenu()->position(), covered);
+  seconds(2.5);
+  EXPECT_EQ(Dressup_Setting->doneMenu()->position(), setting_panel::donePlace());
   EXPECT_TRUE(Dressup_Setting->doneButton()->isVisible());
 }
 
