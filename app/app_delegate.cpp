@@ -11,6 +11,13 @@ using namespace eng;
 
 std::unique_ptr<Application> createGameApplication() { return std::make_unique<AppDelegate>(); }
 
+AppDelegate::~AppDelegate() {
+  if (Director* d = Director::existing()) {
+    d->audio().stopAllEffects();
+    d->audio().stopMusic();
+  }
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
   auto& d = Director::get();
   SCREEN_SIZE = d.frameSize();

@@ -6,6 +6,8 @@
 // Starts the game: fit factors, stored switches, menu music, search paths, the splash.
 class AppDelegate : public eng::Application {
  public:
+  // Stops the music and every sound effect: nothing the game started keeps sounding.
+  ~AppDelegate() override;
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;

@@ -19,5 +19,5 @@ constexpr int kLevelCount = 8;
 const std::array<LevelEntry, kLevelCount>& levelOrder();
 // Replaces the running scene with the activity of index; an index outside 0..7 builds nothing.
 void enterLevel(int index);
-// Replaces the running scene with level select through a cross-fade of the given length.
+// Replaces the running scene with level select through the given transition.
 void enterLevelSelect(eng::TransitionKind kind, float duration);

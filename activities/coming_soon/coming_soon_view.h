@@ -7,10 +7,13 @@
 class Hand_Indication;
 class setting_panel;
 
-// Shows the level's card and a friendly "coming soon" sign; the done button appears at once.
+// Shows the level's card, gently pulsing; the done button appears at once. The overlay and HUD
+// are stored in that level's pair of globals, as the activity itself will store them.
 class ComingSoonView : public ActivityLayer {
  public:
   explicit ComingSoonView(int level);
+  // Clears the level's globals if they still point at this view's overlay and HUD.
+  ~ComingSoonView() override;
   static eng::Scene* createScene(int level);
   int level() const { return level_; }
 

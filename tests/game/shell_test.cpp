@@ -11,6 +11,7 @@
 #include "engine/render/progress_timer.h"
 #include "engine/ui/button.h"
 #include "game_test_support.h"
+#include "kit/hand_indication.h"
 #include "kit/setting_panel.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
@@ -111,6 +112,47 @@ TEST_F(ShellTest, BackgroundAndForegroundVolumes) {
   }
 }
 
+TEST_F(ShellTest, DestroyingTheApplicationSilencesTheGame) {
+  {
+    AppDelegate other;
+    other.applicationDidFinishLaunching();
+    frames(1);
+    audio->playEffect("Sparkle_S_1.mp3", true, 1, 0, 1);
+    ASSERT_TRUE(audio->isMusicPlaying());
+  }
+  EXPECT_FALSE(audio->isMusicPlaying());
+  EXPECT_TRUE(audio->playingLoops().empty());
+}
+
+// Each level's scene keeps its overlay and HUD in that level's own pair of globals, as children
+// of its root layer above the stage (the placeholders as much as the built activities).
+TEST_F(ShellTest, EveryLevelKeepsItsOverlayAndHudInItsOwnGlobals) {
+  struct Slots {
+    Hand_Indication* const* hint;
+    setting_panel* const* hud;
+  };
+  const Slots slots[kLevelCount] = {
+      {&Bath_hint, &Bath_Setting},       {&Dressup_Hint, &Dressup_Setting},
+      {&Eating_Hint, &Eating_setting},   {&Salon_Hint, &Salon_Setting},
+      {&Care_Hint, &Care_Setting},       {&DH_Hint, &DogHouse_Setting},
+      {&Playing_Hint, &Playing_setting}, {&Surgery_hint, &Surgery_Setting},
+  };
+  for (int level = 0; level < kLevelCount; ++level) {
+    const char* name = levelOrder()[size_t(level)].sceneName;
+    whichLevel = level;
+    eng::Scene* scene = levelOrder()[size_t(level)].create();
+    Director::get().replaceScene(scene);
+    frames(1);
+    eng::Node* root = scene->children()[0].get();
+    for (eng::Node* n : {static_cast<eng::Node*>(*slots[level].hint),
+                         static_cast<eng::Node*>(*slots[level].hud)}) {
+      ASSERT_NE(n, nullptr) << name;
+      EXPECT_EQ(n->parent(), root) << name;
+      EXPECT_EQ(n->localZOrder(), 50) << name;
+    }
+  }
+}
+
 TEST_F(ShellTest, SplashFillsItsBarInFiveSecondsAndCannotBeSkipped) {
   start();
   ASSERT_EQ(sceneName(), "SplashScreen");
@@ -167,6 +209,40 @@ TEST_F(ShellTest, MainMenuSwitchesStoreWhatTheyShow) {
   play.wait(0.1);
   EXPECT_FLOAT_EQ(audio->musicVolume(), 0.002f);
   EXPECT_TRUE(play.whereIs("Setting_MusicOff.png"));
+}
+
+class MainMenuTest : public test::GameTest {};
+
+// On every screen shape the five icons slide in to the real screen edges, each landing with its
+// entry sound between 1.4 s and 2.3 s, while the title drops to its place with its own sound.
+TEST_F(MainMenuTest, EntranceBringsEveryIconToItsScreenEdge) {
+  struct Window {
+    float w, h;
+  };
+  for (Window win : {Window{1136, 640}, Window{2340, 1080}, Window{2048, 1536}}) {
+    computeFitFactors(win.w, win.h);
+    const float gx = mrXMaxGap, gy = mrYMaxGap;
+    auto* scene = MainScreen::createScene();
+    auto* menu = static_cast<MainScreen*>(scene->children()[0].get());
+    const size_t entries = audio->countPlays("Tool Entry & Exit 1.mp3");
+    const size_t titles = audio->countPlays("Title.mp3");
+    Director::get().replaceScene(scene);
+    frames(1);
+    seconds(1.35);
+    EXPECT_EQ(audio->countPlays("Tool Entry & Exit 1.mp3"), entries) << win.w << "x" << win.h;
+    seconds(1.0);
+    EXPECT_EQ(audio->countPlays("Tool Entry & Exit 1.mp3"), entries + 5) << win.w << "x" << win.h;
+    EXPECT_EQ(audio->countPlays("Title.mp3"), titles + 1);
+    const std::pair<eng::Sprite*, Vec2> places[] = {
+        {menu->soundIcon, {1001 + gx, 46 - gy}}, {menu->moreIcon, {1092 + gx, 46 - gy}},
+        {menu->musicIcon, {1092 + gx, 599}},     {menu->rateIcon, {48 - gx, 599}},
+        {menu->privacyIcon, {1092 + gx, 506}},   {menu->title, {549, 467}},
+    };
+    for (const auto& [node, at] : places)
+      EXPECT_LT(node->position().distance(at), 0.01f) << win.w << "x" << win.h << " " << at.x;
+    EXPECT_EQ(menu->scaleX(), mrXscale);
+    EXPECT_EQ(menu->scaleY(), mrYscale);
+  }
 }
 
 TEST_F(ShellTest, BackKeyAsksBeforeQuittingAndThePopupCoversTheMenu) {
