@@ -22,7 +22,9 @@
 #include "engine/platform/url.h"
 #include "engine/render/label.h"
 #include "engine/render/renderer.h"
+#include "host/autoplay_host.h"
 #include "host/desktop_bridge.h"
+#include "host/finger_marker.h"
 #include "host/sample_scene.h"
 #include "host/toast.h"
 
@@ -541,6 +543,13 @@ bool DesktopHost::drawFrame(const std::string& captureFile) {
   } else {
     toast.draw(r, renderer_->pixelWidth(), renderer_->pixelHeight(), now);
   }
+  // Self-play's fingers, over everything. Canvas points (y up) to the picture's pixels.
+  if (!markers_.empty()) {
+    float w = window_ ? float(box.w) : float(renderer_->pixelWidth());
+    float h = window_ ? float(box.h) : float(renderer_->pixelHeight());
+    for (eng::Vec2 p : markers_)
+      drawFingerMarker(r, p.x * w / 1136.0f, h - p.y * h / 640.0f, h * 0.04f);
+  }
   SDL_RenderFlush(r);
   lastDrawSeconds_ = secondsSince(drawStart);
 
@@ -604,27 +613,40 @@ void DesktopHost::frame() {
   ++frames_;
 }
 
-int DesktopHost::run() {
+void DesktopHost::pace() {
+  if (opts_.headless && opts_.fast) return;
   auto& d = eng::Director::get();
   const double interval = d.frameInterval() > 0 ? d.frameInterval() : 1.0 / 60.0;
-  auto deadline = Clock::now();
-  auto due = [&](double s) {
+  auto due = [](double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
   };
-  while (!quit_ && !d.hasEnded()) {
-    if (opts_.seconds && d.time() >= *opts_.seconds - 1e-7) break;
-    frame();
-    if (opts_.headless && opts_.fast) continue;
-    // Real time: one frame every 1/60 s (a window's vsync usually does the waiting already).
-    deadline += due(interval);
-    auto nowT = Clock::now();
-    if (deadline > nowT)
-      std::this_thread::sleep_for(deadline - nowT);
-    else if (nowT - deadline > due(0.25))
-      deadline = nowT;  // far behind (a stall): start counting again instead of racing
+  auto nowT = Clock::now();
+  if (!pacing_) {
+    pacing_ = true;
+    deadline_ = nowT;
+  }
+  // Real time: one frame every 1/60 s (a window's vsync usually does the waiting already).
+  deadline_ += due(interval);
+  if (deadline_ > nowT)
+    std::this_thread::sleep_for(deadline_ - nowT);
+  else if (nowT - deadline_ > due(0.25))
+    deadline_ = nowT;  // far behind (a stall): start counting again instead of racing
+}
+
+int DesktopHost::run() {
+  auto& d = eng::Director::get();
+  int code = 0;
+  if (opts_.autoplay) {
+    // The game plays itself; the script runs the frames (and keeps to --seconds).
+    code = runAutoplay(*this, std::cout);
+  } else {
+    while (!quit_ && !d.hasEnded()) {
+      if (opts_.seconds && d.time() >= *opts_.seconds - 1e-7) break;
+      frame();
+      pace();
+    }
   }
 
-  int code = 0;
   // The last frame: the exit picture of --shots and the --screenshot.
   if (!opts_.shotsDir.empty()) {
     char num[16];
@@ -637,7 +659,7 @@ int DesktopHost::run() {
     Trace::note(JsonLine(d.time(), "shot").str("file", opts_.screenshot).boolean("ok", ok));
     if (!ok) {
       std::cerr << "biscuit: could not write " << opts_.screenshot << '\n';
-      code = 1;
+      if (code == 0) code = 1;
     }
   }
   if (opts_.stats) stats_.report(std::cout);
@@ -653,10 +675,10 @@ void DesktopHost::shutdown() {
   if (!sdlStarted_) return;
   eng::Director::get().logSink = nullptr;
   AdCall_Jni::setBridge(nullptr);
-  // Scenes and their pictures go first, while the renderer can still free its copies; then
-  // the game object, fonts, the renderer and SDL.
-  eng::Director::reset();
+  // The game object goes first, so it can silence its sound; then the scenes and their
+  // pictures, while the renderer can still free its copies; then fonts, the renderer and SDL.
   app_.reset();
+  eng::Director::reset();
   Toast::shared().hide();
   Toast::shared().release();
   eng::Label::closeFonts();

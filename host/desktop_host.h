@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,17 @@ class DesktopHost : public eng::DirectorObserver {
   eng::Renderer* renderer() const { return renderer_.get(); }
   // Frames run so far.
   uint64_t frameCount() const { return frames_; }
+  const Options& options() const { return opts_; }
+
+  // Waits until the next frame is due in real time (one frame every 1/60 s); returns at once
+  // with --headless --fast.
+  void pace();
+  // Where self-play's fingers are, in canvas points: each is drawn over the picture as a
+  // translucent circle, like the toast.
+  void setFingerMarkers(std::vector<eng::Vec2> canvasPoints) { markers_ = std::move(canvasPoints); }
+  const std::vector<eng::Vec2>& fingerMarkers() const { return markers_; }
+  // Writes an input event to the --record file (self-play's input goes through here).
+  void recordInput(const ReplayEvent& e) { recorder_.write(e); }
 
   // DirectorObserver: schedules the --shots pictures.
   void sceneEntered(eng::Scene* s) override;
@@ -111,6 +123,9 @@ class DesktopHost : public eng::DirectorObserver {
   bool background_ = false;
   uint64_t frames_ = 0;
   double lastDrawSeconds_ = 0;  // how long the last drawFrame took, capture excluded
+  std::chrono::steady_clock::time_point deadline_{};  // when the next frame is due (pace)
+  bool pacing_ = false;
+  std::vector<eng::Vec2> markers_;  // self-play's fingers, canvas points
 
   // Mouse as finger 0, and Ctrl + drag's mirrored finger 1.
   bool mouseDown_ = false;

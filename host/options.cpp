@@ -76,6 +76,8 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
       if (!flag(o.log)) return false;
     } else if (a == "--sample") {
       if (!flag(o.sample)) return false;
+    } else if (a == "--autoplay") {
+      if (!flag(o.autoplay)) return false;
     } else if (a == "--help" || a == "-h") {
       if (!flag(o.help)) return false;
     } else if (a == "--window") {
@@ -124,6 +126,15 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
     error = "--fast only works together with --headless";
     return false;
   }
+  // Self-play makes its own input and plays the game itself.
+  if (o.autoplay && !o.replay.empty()) {
+    error = "--autoplay and --replay cannot be used together";
+    return false;
+  }
+  if (o.autoplay && o.sample) {
+    error = "--autoplay plays the game, not the --sample scene";
+    return false;
+  }
   return true;
 }
 
@@ -141,6 +152,11 @@ Window and running:
   --seconds S        stop after S seconds of game time
   --seed N           seed of the game's random numbers
   --sample           show the built-in engine sample scene instead of the game
+  --autoplay         the game plays itself from the splash through every level back to
+                     level select, then prints what it saw and exits (0 when it got through,
+                     3 when it got stuck or ran out of --seconds); in a window it is a demo
+                     at a natural pace with a marker where its finger touches, with
+                     --headless --fast it runs as fast as the machine allows
 
 Files:
   --data-dir DIR     writable directory (saved pictures, prefs.txt)
@@ -156,7 +172,9 @@ Testing:
                        TIME back
                      TIME in seconds of game time, X Y in the 1136x640 layer coordinates,
                      '#' starts a comment
-  --record FILE      write the real input (mouse, touch, back key) in the replay format
+  --record FILE      write the real input (mouse, touch, back key) in the replay format;
+                     with --autoplay, the self-play's touches too (replay them with
+                     --replay FILE --seconds S, S from the self-play summary)
   --trace FILE       write a JSON-lines trace of scenes, sounds, preferences, files, host
                      calls, URLs, log lines and touches (see host/TRACE.md)
   --stats            at exit print frame cost per scene (update and render: median, p99,

@@ -21,6 +21,7 @@ struct Options {
   bool stats = false;
   bool log = false;
   bool sample = false;
+  bool autoplay = false;  // the game plays itself (self-play) and prints a summary
   bool help = false;
 };
 

@@ -8,8 +8,11 @@ namespace host {
 
 namespace {
 constexpr float kCentreX = 568, kCentreY = 320;
-// A frame's clock is a sum of 1/60 steps, so it can fall a hair short of a round time.
-constexpr double kTimeSlack = 1e-7;
+// A frame's clock is a sum of 1/60 steps, so it can fall a hair short of a round time; and
+// recordings write times with 4 decimals, so a recorded frame time (n/60 s) can come back up
+// to 3.4e-5 s late. Within this slack an event still belongs to the frame it was recorded at
+// (frames are 1/60 s apart, far more than the slack).
+constexpr double kTimeSlack = 5e-5;
 
 bool parseNumber(const std::string& s, double& v) {
   if (s.empty()) return false;
@@ -29,6 +32,15 @@ std::string trimmed(double v, int decimals) {
   }
   if (s == "-0") s = "0";
   return s;
+}
+// The shortest decimal form of a coordinate that reads back as the same float, so a
+// recording puts the finger exactly where it was ("568", "523.3333").
+std::string coordinate(float v) {
+  for (int decimals = 2; decimals < 9; ++decimals) {
+    std::string s = trimmed(v, decimals);
+    if (float(std::strtod(s.c_str(), nullptr)) == v) return s;  // as parseReplay reads it
+  }
+  return trimmed(v, 9);
 }
 }  // namespace
 
@@ -134,7 +146,7 @@ std::string formatReplayEvent(const ReplayEvent& e) {
   static const char* names[] = {"down", "move", "up", "cancel", "back"};
   std::string s = trimmed(e.time, 4) + " " + names[e.kind];
   if (e.kind != ReplayEvent::Back) {
-    s += " " + trimmed(e.pos.x, 2) + " " + trimmed(e.pos.y, 2);
+    s += " " + coordinate(e.pos.x) + " " + coordinate(e.pos.y);
     if (e.finger != 0) s += " " + std::to_string(e.finger);
   }
   return s;

@@ -48,7 +48,8 @@ bool parseReplay(const std::string& text, std::vector<ReplayEvent>& out,
 std::string formatReplayEvent(const ReplayEvent& e);
 
 // Hands out the events of a script frame by frame: an event is due at the first frame whose
-// game time is at or after the event's time.
+// game time is at or after the event's time (within 5e-5 s, so a recorded frame time written
+// with 4 decimals comes back at its own frame).
 class ReplayPlayer {
  public:
   explicit ReplayPlayer(std::vector<ReplayEvent> events) : events_(std::move(events)) {}

@@ -1,0 +1,286 @@
+// Golden pictures of the game: a headless self-play run from start-up through every level, with
+// key frames (the splash, the main menu after its entrance, level select, each activity on
+// entry, mid-way and at completion, a placeholder, level select at the end) compared with the
+// committed PNGs in tests/golden/game/ at 568 x 320 (drawn at 1136 x 640, halved).
+//
+// Regenerate them on purpose when the art or a scene changes:
+//   BISCUIT_UPDATE_GOLDEN=1 ctest --preset dev -R golden_game
+// A failing comparison writes NAME.new.png and NAME.diff.png (red: past the tolerance) into
+// golden_game_out/ of the build folder and prints their paths.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/globals.h"
+#include "app/play_script.h"
+#include "engine/core/director.h"
+#include "engine/platform/application.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/files.h"
+#include "engine/platform/random.h"
+#include "engine/platform/store.h"
+#include "engine/platform/url.h"
+#include "engine/render/label.h"
+#include "engine/render/renderer.h"
+#include "golden_compare.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// When a key frame is taken: `after` seconds of game time past the occurrence-th time the
+// trigger happened (a scene of that class entered, the play script announcing that step, the
+// level of that index reported complete).
+struct Moment {
+  enum Trigger { Scene, Note, Complete };
+  const char* name;
+  Trigger trigger;
+  const char* what;
+  int occurrence;
+  double after;
+};
+
+// Times are chosen where the picture holds still: entrances finished, nothing half-way
+// through a fade.
+constexpr Moment kMoments[] = {
+    {"01-splash", Moment::Scene, "SplashScreen", 1, 1.0},
+    {"02-main-menu", Moment::Scene, "MainScreen", 1, 2.6},
+    {"03-level-select", Moment::Scene, "LevelScreen", 1, 2.6},
+    {"04-bath-entry", Moment::Scene, "BathView", 1, 1.0},
+    {"05-bath-soaped", Moment::Note, "bath: first rinse", 1, 0.0},
+    {"06-bath-midway", Moment::Note, "bath: toys", 1, 0.0},
+    {"07-bath-complete", Moment::Complete, "0", 1, 2.0},
+    {"08-dressup-entry", Moment::Scene, "DressupView", 1, 1.0},
+    {"09-dressup-midway", Moment::Note, "dress-up: open category 3", 1, 0.0},
+    {"10-dressup-complete", Moment::Complete, "1", 1, 2.0},
+    {"11-coming-soon-entry", Moment::Scene, "ComingSoonView", 1, 1.0},
+    {"12-coming-soon-complete", Moment::Complete, "2", 1, 2.0},
+    {"13-level-select-end", Moment::Scene, "LevelScreen", 2, 1.0},
+};
+
+// Steps the director like DirectPlayContext and draws a key frame whenever one is due.
+class CapturingPlayContext : public PlayContext, public eng::DirectorObserver {
+ public:
+  explicit CapturingPlayContext(eng::Renderer& r) : renderer_(r) {
+    eng::Director::get().addObserver(this);
+  }
+  ~CapturingPlayContext() override { eng::Director::get().removeObserver(this); }
+  CapturingPlayContext(const CapturingPlayContext&) = delete;
+  CapturingPlayContext& operator=(const CapturingPlayContext&) = delete;
+
+  // Pictures are drawn between steps, never from inside one; a note's picture (delay 0) is the
+  // frame on which the script announced the step.
+  void frame() override {
+    eng::Director::get().step(1.0 / 60.0);
+    if (lastNote() != seenNote_) {
+      seenNote_ = lastNote();
+      happened(Moment::Note, seenNote_);
+    }
+    takeDue();
+  }
+  void sceneEntered(eng::Scene* s) override { happened(Moment::Scene, s->className()); }
+  void gameEvent(const std::string& name, const std::string& detail) override {
+    if (name == "complete") happened(Moment::Complete, detail);
+  }
+
+  bool pending() const { return !due_.empty(); }
+  // The key frames taken, by name, at 568 x 320.
+  std::map<std::string, SurfacePtr> frames;
+
+ private:
+  struct Due {
+    double at;
+    std::string name;
+  };
+  void happened(Moment::Trigger trigger, const std::string& what) {
+    int n = ++counts_[{trigger, what}];
+    double now = eng::Director::get().time();
+    for (const Moment& m : kMoments)
+      if (m.trigger == trigger && what == m.what && n == m.occurrence)
+        due_.push_back({now + m.after, m.name});
+  }
+  void takeDue() {
+    double now = eng::Director::get().time();
+    for (auto it = due_.begin(); it != due_.end();) {
+      if (it->at > now + 1e-6) {
+        ++it;
+        continue;
+      }
+      renderer_.renderFrame();
+      SurfacePtr full(renderer_.readPixels());
+      frames[it->name] = SurfacePtr(golden::halve(full.get()));
+      it = due_.erase(it);
+    }
+  }
+
+  eng::Renderer& renderer_;
+  std::string seenNote_;
+  std::map<std::pair<int, std::string>, int> counts_;
+  std::vector<Due> due_;
+};
+
+class GoldenGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Director::reset();
+    resetGlobals();
+    dataDir = fs::temp_directory_path() / ("biscuit-golden-" + std::to_string(::getpid()));
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    auto& d = eng::Director::get();
+    d.setFrameSize({1136, 640});
+    d.setAudio(std::make_unique<eng::SilentAudio>());
+    d.setUrlOpener(std::make_unique<eng::RecordingUrlOpener>());
+    d.files().setAssetRoot(BISCUIT_PACK_DIR);
+    d.files().setWritableDir(dataDir.string());
+    d.store().setPath((dataDir / "prefs.txt").string());
+    d.random().seed(1);
+    renderer = eng::Renderer::createHeadless(1136, 640);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  }
+  void TearDown() override {
+    // Scenes and their pictures go before the renderer.
+    eng::Director::reset();
+    app.reset();
+    eng::Label::closeFonts();
+    renderer.reset();
+    resetGlobals();
+    fs::remove_all(dataDir);
+  }
+
+  fs::path dataDir;
+  std::unique_ptr<eng::Renderer> renderer;
+  std::unique_ptr<eng::Application> app;
+};
+
+bool updating() {
+  const char* v = std::getenv("BISCUIT_UPDATE_GOLDEN");
+  return v && std::string(v) == "1";
+}
+
+TEST_F(GoldenGame, SelfPlayKeyFramesMatchTheCommittedPictures) {
+  CapturingPlayContext ctx(*renderer);
+  // The game's own start-up, as on a device: stored switches, music, the splash.
+  app = createGameApplication();
+  ASSERT_TRUE(app->applicationDidFinishLaunching());
+  AutoplayReport report;
+  ASSERT_TRUE(autoplayWholeGame(ctx, report))
+      << "stuck in " << report.stuckScene << " at " << report.lastStep;
+  ASSERT_TRUE(ctx.waitFor([&] { return !ctx.pending(); }, 5));
+
+  const golden::Tolerance tolerance;
+  const fs::path goldenDir = GOLDEN_GAME_DIR, outDir = GOLDEN_GAME_OUT_DIR;
+  for (const Moment& m : kMoments) {
+    SCOPED_TRACE(m.name);
+    auto it = ctx.frames.find(m.name);
+    ASSERT_NE(it, ctx.frames.end()) << "the key frame was never reached";
+    SDL_Surface* got = it->second.get();
+    ASSERT_NE(got, nullptr);
+    const fs::path want = goldenDir / (std::string(m.name) + ".png");
+    if (updating()) {
+      fs::create_directories(goldenDir);
+      ASSERT_TRUE(eng::savePngAtomic(got, want.string())) << want;
+      continue;
+    }
+    SurfacePtr committed(golden::loadRgba(want.string()));
+    SDL_Surface* diffRaw = nullptr;
+    golden::Comparison c = golden::compare(got, committed.get(), tolerance, &diffRaw);
+    SurfacePtr diff(diffRaw);
+    if (c.passes(tolerance)) continue;
+    fs::create_directories(outDir);
+    const fs::path fresh = outDir / (std::string(m.name) + ".new.png");
+    const fs::path diffPath = outDir / (std::string(m.name) + ".diff.png");
+    eng::savePngAtomic(got, fresh.string());
+    if (diff) eng::savePngAtomic(diff.get(), diffPath.string());
+    if (!committed)
+      ADD_FAILURE() << "missing " << want << "; new picture: " << fresh
+                    << " (BISCUIT_UPDATE_GOLDEN=1 ctest --preset dev -R golden_game regenerates)";
+    else
+      ADD_FAILURE() << c.differing << " of " << c.pixels << " pixels differ by more than "
+                    << tolerance.channelTolerance << " (worst " << c.worst << ")"
+                    << "\n  committed: " << want << "\n  new:       " << fresh
+                    << "\n  diff:      " << (diff ? diffPath : fs::path("(sizes differ)"))
+                    << "\n  (BISCUIT_UPDATE_GOLDEN=1 ctest --preset dev -R golden_game "
+                       "regenerates on purpose)";
+  }
+}
+
+// The tolerance: a few stray pixels or a faint shift in shade pass; a changed area or a
+// changed size does not.
+TEST(GoldenCompare, ToleranceCountsOnlyPixelsPastTheChannelLimit) {
+  struct Case {
+    const char* what;
+    int changedPixels;  // of the 100 x 100 picture, from the top-left
+    int by;             // added to the red channel
+    int width;          // of the new picture
+    bool passes;
+  };
+  const Case cases[] = {
+      {"identical", 0, 0, 100, true},
+      {"all pixels a shade off", 10000, 20, 100, true},
+      {"all pixels just past the limit", 10000, 25, 100, false},
+      {"20 pixels far off (0.2%)", 20, 200, 100, true},
+      {"21 pixels far off", 21, 200, 100, false},
+      {"another size", 0, 0, 98, false},
+  };
+  const golden::Tolerance t{24, 0.002};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SurfacePtr want(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr got(SDL_CreateRGBSurfaceWithFormat(0, c.width, 100, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(want.get(), nullptr, SDL_MapRGBA(want->format, 30, 60, 90, 255));
+    SDL_FillRect(got.get(), nullptr, SDL_MapRGBA(got->format, 30, 60, 90, 255));
+    for (int i = 0; i < c.changedPixels; ++i)
+      static_cast<uint8_t*>(
+          got->pixels)[size_t(i / 100) * size_t(got->pitch) + size_t(i % 100) * 4] =
+          uint8_t(30 + c.by);
+    SDL_Surface* diffRaw = nullptr;
+    golden::Comparison r = golden::compare(got.get(), want.get(), t, &diffRaw);
+    SurfacePtr diff(diffRaw);
+    EXPECT_EQ(r.passes(t), c.passes);
+    if (c.width == 100) {
+      ASSERT_NE(diff, nullptr);
+      // Red marks the pixels past the limit.
+      const auto* p = static_cast<const uint8_t*>(diff->pixels);
+      bool marked = p[0] == 255 && p[1] == 0;
+      EXPECT_EQ(marked, c.changedPixels > 0 && c.by > t.channelTolerance);
+    } else {
+      EXPECT_EQ(diff, nullptr);
+    }
+  }
+}
+
+TEST(GoldenCompare, HalvingAveragesEachTwoByTwoBlock) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32));
+  auto* p = static_cast<uint8_t*>(s->pixels);
+  // Left block: black and white columns; right block: all 100.
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t v = x == 0 ? 0 : x == 1 ? 255 : 100;
+      uint8_t* q = p + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
+      q[0] = q[1] = q[2] = v;
+      q[3] = 255;
+    }
+  SurfacePtr h(golden::halve(s.get()));
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(h->w, 2);
+  ASSERT_EQ(h->h, 1);
+  const auto* o = static_cast<const uint8_t*>(h->pixels);
+  EXPECT_EQ(o[0], 128);
+  EXPECT_EQ(o[4], 100);
+  EXPECT_EQ(o[3], 255);
+}
+
+}  // namespace

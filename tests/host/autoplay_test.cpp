@@ -1,0 +1,259 @@
+// Self-play in the desktop host: the whole game headless, its recording replayed to the same
+// run, the summary and exit code when it cannot finish, the finger marker, and the recording's
+// times and places coming back exactly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/globals.h"
+#include "engine/core/director.h"
+#include "engine/platform/application.h"
+#include "engine/render/label.h"
+#include "engine/render/renderer.h"
+#include "host/autoplay_host.h"
+#include "host/desktop_host.h"
+#include "host/options.h"
+#include "json_check.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Json;
+
+// A recorded frame time (n/60 s, summed the way the director sums it) reads back due at that
+// same frame, never the next one, and recorded points read back as the same floats.
+TEST(AutoplayRecording, FrameTimesAndPointsComeBackExactly) {
+  std::vector<ReplayEvent> written;
+  double t = 0;
+  for (int n = 0; n < 60 * 400; ++n) {
+    ReplayEvent e;
+    e.time = t;
+    e.kind = ReplayEvent::Move;
+    e.pos = {100 + float(n % 997) / 3.0f, 640 - float(n % 613) / 7.0f};
+    written.push_back(e);
+    t += 1.0 / 60.0;
+  }
+  std::string text;
+  for (const auto& e : written) text += formatReplayEvent(e) + "\n";
+  std::vector<ReplayEvent> read;
+  std::vector<ReplayError> errors;
+  ASSERT_TRUE(parseReplay(text, read, errors));
+  ASSERT_EQ(read.size(), written.size());
+  ReplayPlayer player(read);
+  t = 0;
+  size_t next = 0;
+  for (int n = 0; n < 60 * 400; ++n, t += 1.0 / 60.0) {
+    auto due = player.due(t);
+    ASSERT_EQ(due.size(), 1u) << "frame " << n << " at " << t;
+    EXPECT_EQ(due[0].pos.x, written[next].pos.x) << formatReplayEvent(written[next]);
+    EXPECT_EQ(due[0].pos.y, written[next].pos.y) << formatReplayEvent(written[next]);
+    ++next;
+  }
+}
+
+TEST(AutoplayOptions, ParsesAndRefusesWhatCannotGoTogether) {
+  auto parse = [](std::vector<const char*> args, Options& o, std::string& error) {
+    return parseOptions(int(args.size()), args.data(), o, error);
+  };
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--headless", "--fast", "--autoplay", "--record", "r.txt"}, o, error))
+      << error;
+  EXPECT_TRUE(o.autoplay);
+  for (std::vector<const char*> bad : {std::vector<const char*>{"--autoplay", "--replay", "r.txt"},
+                                       {"--autoplay", "--sample"},
+                                       {"--autoplay=1"}}) {
+    Options b;
+    EXPECT_FALSE(parse(bad, b, error)) << bad[1];
+  }
+  EXPECT_NE(helpText().find("--autoplay"), std::string::npos);
+}
+
+// Lines of a trace file whose event is one of evs, as (t, ev, name-or-detail, phase, x, y).
+std::vector<std::string> traceLines(const fs::path& file, const std::vector<std::string>& evs) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    auto j = test::parseJson(line);
+    if (!j || !j->has("ev")) continue;
+    const std::string& ev = j->at("ev").s;
+    if (std::find(evs.begin(), evs.end(), ev) == evs.end()) continue;
+    std::ostringstream s;
+    s << j->at("t").n << ' ' << ev;
+    for (const char* k : {"action", "name", "detail", "phase"})
+      if (j->has(k)) s << ' ' << j->at(k).s;
+    for (const char* k : {"finger", "x", "y"})
+      if (j->has(k)) s << ' ' << j->at(k).n;
+    out.push_back(s.str());
+  }
+  return out;
+}
+
+class AutoplayHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Director::reset();
+    resetGlobals();
+    dir = fs::temp_directory_path() / ("biscuit-autoplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    desktop.reset();
+    eng::Director::reset();
+    eng::Label::closeFonts();
+    resetGlobals();
+    fs::remove_all(dir);
+  }
+  // What the host runs: the game, the sample scene, or an empty (black) scene.
+  enum Launch { Game, Sample, Empty };
+  // A fresh headless, fast host with its own data folder, started like `biscuit` starts.
+  void start(Options o, const std::string& data, Launch what = Game) {
+    desktop.reset();
+    eng::Director::reset();
+    resetGlobals();
+    o.headless = true;
+    o.fast = true;
+    o.dataDir = (dir / data).string();
+    desktop = std::make_unique<DesktopHost>(o);
+    std::string error;
+    ASSERT_TRUE(desktop->init(error)) << error;
+    if (what == Empty)
+      eng::Director::get().runWithScene(eng::Scene::create());
+    else
+      ASSERT_TRUE(desktop->launch(what == Game ? createGameApplication() : nullptr, error))
+          << error;
+  }
+  fs::path dir;
+  std::unique_ptr<DesktopHost> desktop;
+};
+
+// The acceptance run: start-up, the splash, the menu, level select, the bath, the dress-up and
+// the placeholders, back to level select; then its recording replayed gives the same scenes,
+// complete events and touches at the same game times.
+TEST_F(AutoplayHostTest, WholeGameRunsAndItsRecordingReplaysTheSameRun) {
+  Options o;
+  o.autoplay = true;
+  o.record = (dir / "rec.txt").string();
+  o.trace = (dir / "auto.jsonl").string();
+  start(o, "d1");
+  std::ostringstream summary;
+  AutoplayRun run;
+  ASSERT_EQ(runAutoplay(*desktop, summary, &run), 0) << summary.str();
+  EXPECT_TRUE(run.report.ok);
+  ASSERT_GE(run.scenes.size(), 5u);
+  EXPECT_EQ(run.scenes.front().name, "SplashScreen");
+  EXPECT_EQ(run.scenes.back().name, "LevelScreen");
+  std::vector<std::string> names;
+  for (const auto& m : run.scenes) names.push_back(m.name);
+  for (const char* want : {"MainScreen", "BathView", "DressupView", "ComingSoonView"})
+    EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
+  EXPECT_EQ(run.completes.size(), 8u);
+  for (const char* part :
+       {"Self-play: ok", "BathView", "level 0 (BathView)", "Game time", "wall time", "--replay"})
+    EXPECT_NE(summary.str().find(part), std::string::npos) << part << "\n" << summary.str();
+  double end = run.gameSeconds;
+  desktop.reset();  // closes the trace and the recording
+
+  auto wanted = std::vector<std::string>{"scene", "complete", "touch"};
+  auto first = traceLines(dir / "auto.jsonl", wanted);
+  Options r;
+  r.replay = (dir / "rec.txt").string();
+  r.trace = (dir / "replay.jsonl").string();
+  r.seconds = end + 1.0 / 60;
+  start(r, "d2");
+  EXPECT_EQ(desktop->run(), 0);
+  desktop.reset();
+  auto second = traceLines(dir / "replay.jsonl", wanted);
+  ASSERT_GT(first.size(), 100u);
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "line " << i;
+
+  // The summary's trace line.
+  std::ifstream in(dir / "auto.jsonl");
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  auto j = test::parseJson(last);
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->at("ev").s, "autoplay");
+  EXPECT_TRUE(j->at("ok").b);
+  EXPECT_EQ(j->at("completes").n, 8);
+}
+
+// A run that cannot get on (here: a scene that is not the game's) ends with exit code 3,
+// naming the scene and the step; so does one cut short by --seconds.
+TEST_F(AutoplayHostTest, ARunThatCannotFinishNamesTheSceneAndStepAndExits3) {
+  struct Case {
+    const char* what;
+    Launch launch;
+    double seconds;
+    const char* scene;
+    const char* step;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"stuck", Sample, 1000, "SampleScene", "waiting for the main menu", "STUCK in SampleScene"},
+      {"out of time", Game, 8, "MainScreen", "main menu: play", "stopped by the --seconds limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Options o;
+    o.autoplay = true;
+    o.seconds = c.seconds;
+    o.trace = (dir / "t.jsonl").string();
+    start(o, std::string("data-") + c.what, c.launch);
+    std::ostringstream summary;
+    AutoplayRun run;
+    EXPECT_EQ(runAutoplay(*desktop, summary, &run), 3);
+    EXPECT_EQ(run.report.stuckScene, c.scene);
+    EXPECT_NE(run.report.lastStep.find(c.step), std::string::npos) << run.report.lastStep;
+    EXPECT_NE(summary.str().find(c.says), std::string::npos) << summary.str();
+    EXPECT_LE(eng::Director::get().time(), c.seconds + 1e-6);
+    desktop.reset();
+  }
+}
+
+// The marker is drawn where the script's finger is down and is gone once it is lifted.
+TEST_F(AutoplayHostTest, FingerMarkerShowsWhileTheFingerIsDown) {
+  start(Options{}, "d", Empty);
+  auto brightness = [&](eng::Vec2 layer) {
+    desktop->drawFrame();
+    SDL_Surface* s = desktop->renderer()->readPixels();
+    EXPECT_NE(s, nullptr);
+    if (!s) return -1;
+    // Layer and canvas points agree at 1136 x 640; the picture's y runs down.
+    int x = int(layer.x), y = 640 - int(layer.y);
+    auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    int v = p[0] + p[1] + p[2];
+    SDL_FreeSurface(s);
+    return v;
+  };
+  eng::Vec2 at{300, 200}, away{800, 500};
+  ASSERT_EQ(brightness(at), 0);  // the empty scene is black
+  ASSERT_EQ(brightness(away), 0);
+  HostPlayContext ctx(*desktop);
+  ctx.down(at);
+  ctx.frame();
+  EXPECT_GT(brightness(at), 0);
+  EXPECT_EQ(brightness(away), 0);
+  ctx.move(away);
+  ctx.frame();
+  EXPECT_EQ(brightness(at), 0);
+  EXPECT_GT(brightness(away), 0);
+  ctx.up(away);
+  ctx.frame();
+  EXPECT_EQ(brightness(away), 0);
+  EXPECT_TRUE(desktop->fingerMarkers().empty());
+  // Kept for a look at the marker: BISCUIT_MARKER_PNG=path.
+  if (const char* keep = std::getenv("BISCUIT_MARKER_PNG")) {
+    ctx.down(at);
+    desktop->drawFrame(keep);
+    ctx.up(at);
+  }
+}
+
+}  // namespace
+}  // namespace host
