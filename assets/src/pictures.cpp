@@ -1185,6 +1185,13 @@ void Particle(const Ctx& c) {
     soft(0.9);
   } else if (c.Has("Dot")) {
     soft(1.0);
+  } else if (c.Has("Confetti")) {
+    // Three bright bands, so every spinning piece reads as coloured paper whatever its tint.
+    const Rgb bands[3] = {pal::kPink, pal::kYellow, pal::kSky};
+    for (int i = 0; i < 3; ++i) {
+      double y0 = 2 + (H - 4) * i / 3.0;
+      p.Flat([&](cairo_t* k) { RoundRect(k, 2, y0, W - 4, (H - 4) / 3.0, 2); }, bands[i]);
+    }
   } else if (c.Has("Fur")) {
     p.Stroke(
         [&](cairo_t* k) {
