@@ -476,6 +476,15 @@ void BathView::grabHead(int t) {
   startLoop("Spa_shower.mp3");
 }
 
+void BathView::leaveWithHead(int t) {
+  Sprite* head = toolSprites[size_t(t)];
+  // The water keeps running as the head flies off. The spent head can no longer be grabbed:
+  // caught on its way out it would stay on the stage, and the first one would take the second
+  // rinse's touches away from the second head.
+  head->setOpacity(kWaiting);
+  head->runAction(act::moveTo(0.5f, kHeadGone));
+}
+
 void BathView::dragTool() {
   toolIcons[size_t(currentTool)]->setVisible(false);
   toolSprites[size_t(currentTool)]->setVisible(true);
@@ -685,11 +694,7 @@ void BathView::firstRinseFinished() {
   stepCounter = 0;
 
   toolIcons[kFirstShower]->setVisible(true);
-  Sprite* head = toolSprites[kFirstShower];
-  head->stopAllActions();
-  head->runAction(act::moveTo(0.5f, kHeadGone));
-  // The spray leaves with the head; it need not go on emitting out of sight.
-  showerSprays[1]->stopSystem();
+  leaveWithHead(kFirstShower);
   toolButtons[kFirstShower]->setTexture(kButtonUp);
   retire(kFirstShower);
   doneSignSpin(kFirstShower, [this] { resetProgress(); });
@@ -822,10 +827,7 @@ void BathView::secondRinseFinished() {
   stepCounter = 0;
   stopLoop();
   toolIcons[kSecondShower]->setVisible(true);
-  Sprite* head = toolSprites[kSecondShower];
-  head->stopAllActions();
-  head->runAction(act::moveTo(0.5f, kHeadGone));
-  showerSprays[2]->stopSystem();
+  leaveWithHead(kSecondShower);
   toolButtons[kSecondShower]->setTexture(kButtonUp);
   retire(kSecondShower);
   doneSignSpin(kSecondShower, [this] { resetProgress(); });

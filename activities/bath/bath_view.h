@@ -132,6 +132,8 @@ class BathView : public ActivityLayer {
   // The dragged tools follow the finger.
   void dragTool();
   void moveHead(int t);
+  // A finished shower's head leaves the stage for good.
+  void leaveWithHead(int t);
   enum class Rub { Raise, Wash };
   // One move's contact of point with the targets; returns true when it finished the step.
   template <size_t N>

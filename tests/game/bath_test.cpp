@@ -368,6 +368,25 @@ TEST_F(BathTest, LeavingTheSceneStopsTheLoopsItStarted) {
   EXPECT_FALSE(loopsPlaying());
 }
 
+// A finished shower's head flies off for good: caught on its way out it must not come back, or
+// it would stay on the stage and take the second rinse's touches from the second head.
+TEST_F(BathTest, SpentShowerHeadCannotBeCaughtOnItsWayOut) {
+  BathView* v = bathAfter(3);
+  Sprite* head = v->toolSprites[kFirstShower];
+  ASSERT_GT(head->numberOfRunningActions(), 0u) << "the head is still leaving";
+  // The lowest point of the head still on the screen.
+  Rect box = head->boundingBox();
+  Vec2 p{box.origin.x + box.size.width / 2, box.origin.y + 1};
+  ASSERT_LT(p.y, 640.0f);
+  play.down(p);
+  play.frame();
+  EXPECT_FALSE(v->toolActive[kFirstShower]);
+  EXPECT_FALSE(loopsPlaying());
+  play.up(p);
+  play.wait(1.0);
+  EXPECT_EQ(head->position(), kHeadGone);
+}
+
 // --- Germs ------------------------------------------------------------------------------------
 
 TEST_F(BathTest, GermTappedTwiceCountsOnceAndThePopupHandsOverToTheSecondGroup) {
