@@ -25,7 +25,8 @@ namespace {
 // user-dirs.dirs, or empty.
 std::string picturesFromUserDirs(const std::string& home) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string file = (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+  std::string file =
+      (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
   std::ifstream in(file);
   std::string line;
   const std::string key = "XDG_PICTURES_DIR=\"";

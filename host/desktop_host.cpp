@@ -41,6 +41,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Game time a headless replay keeps running after its last event, so its effects show.
+constexpr double kReplayTail = 3.0;
+
 double secondsSince(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
@@ -199,6 +202,9 @@ bool DesktopHost::init(std::string& error) {
       if (!error.empty()) error.pop_back();
       return false;
     }
+    // Headless, a replay without --seconds ends a little after its last event.
+    if (opts_.headless && !opts_.seconds)
+      opts_.seconds = (events.empty() ? 0.0 : events.back().time) + kReplayTail;
     replay_ = std::make_unique<ReplayPlayer>(std::move(events));
   }
   if (!opts_.record.empty() && !recorder_.open(opts_.record)) {

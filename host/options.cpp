@@ -171,7 +171,8 @@ Testing:
                        TIME down|move|up|cancel X Y [FINGER]
                        TIME back
                      TIME in seconds of game time, X Y in the 1136x640 layer coordinates,
-                     '#' starts a comment
+                     '#' starts a comment; headless without --seconds, the run ends
+                     3 s after the last event
   --record FILE      write the real input (mouse, touch, back key) in the replay format;
                      with --autoplay, the self-play's touches too (replay them with
                      --replay FILE --seconds S, S from the self-play summary)

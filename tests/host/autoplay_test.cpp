@@ -183,6 +183,26 @@ TEST_F(AutoplayHostTest, WholeGameRunsAndItsRecordingReplaysTheSameRun) {
   EXPECT_EQ(j->at("completes").n, 8);
 }
 
+// The committed bath script (scripts/record-bath-replay.sh) still plays the bath from start-up
+// into the dress-up scene, and the headless run ends by itself after its last event.
+TEST_F(AutoplayHostTest, BathReplayReachesTheDressupScene) {
+  Options r;
+  r.replay = std::string(BISCUIT_SOURCE_DIR) + "/activities/bath/bath.replay";
+  r.trace = (dir / "bath.jsonl").string();
+  start(r, "d4");
+  EXPECT_EQ(desktop->run(), 0);
+  desktop.reset();
+  std::vector<std::string> entered;
+  for (const auto& line : traceLines(dir / "bath.jsonl", {"scene"})) {
+    std::istringstream fields(line);  // "t scene enter|leave Name"
+    std::string t, ev, action, name;
+    fields >> t >> ev >> action >> name;
+    if (action == "enter") entered.push_back(name);
+  }
+  EXPECT_EQ(entered, (std::vector<std::string>{"SplashScreen", "MainScreen", "LevelScreen",
+                                               "BathView", "DressupView"}));
+}
+
 // A run that cannot get on (here: a scene that is not the game's) ends with exit code 3,
 // naming the scene and the step; so does one cut short by --seconds.
 TEST_F(AutoplayHostTest, ARunThatCannotFinishNamesTheSceneAndStepAndExits3) {

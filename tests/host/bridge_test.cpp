@@ -44,11 +44,13 @@ TEST_F(BridgeTest, EachPhotoGetsANewNameAndKeepsItsBytes) {
   ASSERT_FALSE(second.empty());
   EXPECT_NE(first, second);
   std::ifstream a(first), b(second);
-  std::string sa((std::istreambuf_iterator<char>(a)), {}), sb((std::istreambuf_iterator<char>(b)), {});
+  std::string sa((std::istreambuf_iterator<char>(a)), {}),
+      sb((std::istreambuf_iterator<char>(b)), {});
   EXPECT_EQ(sa, "first");
   EXPECT_EQ(sb, "second");
   size_t files = 0;
-  for (auto& e : fs::directory_iterator(root / "Pictures" / "Biscuit")) files += e.is_regular_file();
+  for (auto& e : fs::directory_iterator(root / "Pictures" / "Biscuit"))
+    files += e.is_regular_file();
   EXPECT_EQ(files, 2u);  // no temporary file left behind
 }
 
