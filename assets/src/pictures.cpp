@@ -1106,9 +1106,10 @@ void LevelCard(const Ctx& c) {
   Rgb col = Cycle(i + 1);
   const Painter& p = c.p;
   p.Shape([&](cairo_t* k) { RoundRect(k, 8, 8, c.W() - 16, c.H() - 18, 40); }, col);
-  p.Flat([&](cairo_t* k) { RoundRect(k, 28, 28, c.W() - 56, c.H() * 0.6, 28); }, pal::kWhite, 0.85);
-  p.Emoji(kGlyph[i], c.W() / 2, 28 + c.H() * 0.3, c.H() * 0.38);
-  p.Label(kName[i], c.W() / 2, c.H() * 0.77, 40, pal::kWhite);
+  // The play button covers the bottom fifth of the card; the name sits clear above it.
+  p.Flat([&](cairo_t* k) { RoundRect(k, 28, 28, c.W() - 56, c.H() * 0.55, 28); }, pal::kWhite, 0.85);
+  p.Emoji(kGlyph[i], c.W() / 2, 28 + c.H() * 0.275, c.H() * 0.34);
+  p.Label(kName[i], c.W() / 2, c.H() * 0.695, 38, pal::kWhite);
 }
 
 void Title(const Ctx& c) {
