@@ -5,8 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
@@ -33,8 +31,10 @@ void buildPulsingScene() {
   for (int i = 0; i < 30; ++i) Director::get().step(kFrame);
 }
 
-// The action manager alone, as the director calls it once per frame.
-void BM_PulseActionUpdate(benchmark::State& state) {
+// Runs `frame` once per benchmark iteration over the pulsing scene and reports action updates per
+// millisecond and heap allocations per frame.
+template <class F>
+void measurePulse(benchmark::State& state, F frame) {
   buildPulsingScene();
   auto& actions = eng::Director::get().actions();
   uint64_t updatesBefore = actions.updates();
@@ -42,7 +42,7 @@ void BM_PulseActionUpdate(benchmark::State& state) {
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     uint64_t before = gAllocations.load(std::memory_order_relaxed);
-    actions.update(kFrame);
+    frame();
     allocs += gAllocations.load(std::memory_order_relaxed) - before;
   }
   double ms =
@@ -51,6 +51,11 @@ void BM_PulseActionUpdate(benchmark::State& state) {
   double updates = double(actions.updates() - updatesBefore);
   state.counters["updates_per_ms"] = updates / ms;
   state.counters["allocs_per_frame"] = double(allocs) / frames;
+}
+
+// The action manager alone, as the director calls it once per frame.
+void BM_PulseActionUpdate(benchmark::State& state) {
+  measurePulse(state, [] { eng::Director::get().actions().update(kFrame); });
   state.counters["actions"] = double(kNodes);
   eng::Director::reset();
 }
@@ -58,22 +63,7 @@ BENCHMARK(BM_PulseActionUpdate)->Unit(benchmark::kMicrosecond);
 
 // A whole director frame over the same scene (actions, timers, audio, scene changes, pool).
 void BM_PulseDirectorStep(benchmark::State& state) {
-  buildPulsingScene();
-  auto& d = eng::Director::get();
-  uint64_t updatesBefore = d.actions().updates();
-  uint64_t allocs = 0;
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    uint64_t before = gAllocations.load(std::memory_order_relaxed);
-    d.step(kFrame);
-    allocs += gAllocations.load(std::memory_order_relaxed) - before;
-  }
-  double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  double frames = double(state.iterations());
-  double updates = double(d.actions().updates() - updatesBefore);
-  state.counters["updates_per_ms"] = updates / ms;
-  state.counters["allocs_per_frame"] = double(allocs) / frames;
+  measurePulse(state, [] { eng::Director::get().step(kFrame); });
   eng::Director::reset();
 }
 BENCHMARK(BM_PulseDirectorStep)->Unit(benchmark::kMicrosecond);

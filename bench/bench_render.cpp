@@ -4,7 +4,6 @@
 //    steady state);
 //  - sprite throughput: moving, rotating, alpha-blended 64 x 64 sprites, and the largest count
 //    that still fits a 16.7 ms frame.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,17 +12,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
+#include "engine/core/paint.h"
 #include "engine/core/sprite.h"
 #include "engine/render/node_grid.h"
-#include "engine/render/particles.h"
 #include "engine/render/renderer.h"
 
 #include "alloc_counter.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -31,75 +30,18 @@ using namespace eng;
 using Clock = std::chrono::steady_clock;
 
 Texture* gradient(int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
-      p[0] = uint8_t(x * 255 / w), p[1] = uint8_t(y * 255 / h), p[2] = 160, p[3] = 255;
-    }
-  return make<Texture>(s, "background");
+  return paintTexture(w, h, "background", [=](int x, int y) {
+    return Color4B{uint8_t(x * 255 / w), uint8_t(y * 255 / h), 160, 255};
+  });
 }
 
 // A 64 x 64 soft-edged ball: every edge pixel blends.
 Texture* ball() {
-  const int d = 64;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < d; ++y)
-    for (int x = 0; x < d; ++x) {
-      auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
-      float r = std::hypot(float(x) - 31.5f, float(y) - 31.5f);
-      float a = std::clamp((32.0f - r) / 6.0f, 0.0f, 1.0f);
-      p[0] = 250, p[1] = uint8_t(120 + x), p[2] = uint8_t(60 + y), p[3] = uint8_t(a * 255);
-    }
-  return make<Texture>(s, "ball");
-}
-
-// An 8 x 8 white dot for the particles.
-Texture* dot() {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-  return make<Texture>(s, "dot");
-}
-
-// Two full systems of 200 particles: a fountain under gravity and a swirl around its emitter,
-// both additive.
-void addParticles(Scene* scene) {
-  ParticleConfig c;
-  c.valid = true;
-  c.maxParticles = 200;
-  c.life = 2;
-  c.lifeVar = 0.5f;
-  c.emissionRate = 200;  // keeps the pool full
-  c.startSize = 12;
-  c.startSizeVar = 4;
-  c.endSize = 2;
-  c.startSpinVar = 180;
-  c.endSpinVar = 180;
-  c.startColor = {1, 0.8f, 0.2f, 1};
-  c.startColorVar = {0, 0.2f, 0.2f, 0};
-  c.endColor = {1, 0.2f, 0.1f, 0};
-  c.blend = BlendFunc::additive();
-  ParticleConfig fountain = c;
-  fountain.angle = 90;
-  fountain.angleVar = 20;
-  fountain.speed = 200;
-  fountain.speedVar = 40;
-  fountain.gravity = {0, -150};
-  ParticleConfig swirl = c;
-  swirl.mode = EmitterMode::Radius;
-  swirl.angleVar = 180;
-  swirl.startRadius = 120;
-  swirl.startRadiusVar = 20;
-  swirl.rotatePerSecond = 90;
-  swirl.rotatePerSecondVar = 30;
-  Texture* d = dot();
-  auto* a = ParticleSystem::createWithConfig(fountain, d);
-  a->setPosition(300, 200);
-  scene->addChild(a);
-  auto* b = ParticleSystem::createWithConfig(swirl, d);
-  b->setPosition(800, 320);
-  b->setScale(1.2f);
-  scene->addChild(b);
+  return paintTexture(64, 64, "ball", [](int x, int y) {
+    float r = std::hypot(float(x) - 31.5f, float(y) - 31.5f);
+    float a = std::clamp((32.0f - r) / 6.0f, 0.0f, 1.0f);
+    return Color4B{250, uint8_t(120 + x), uint8_t(60 + y), uint8_t(a * 255)};
+  });
 }
 
 struct Stage {
@@ -137,7 +79,7 @@ Stage makeStage(int sprites, bool typical) {
     st.movers.push_back(s);
   }
   if (typical) {
-    addParticles(st.scene);
+    bench::addFountainAndSwirl(st.scene, bench::dotTexture(), 0);
     for (int i = 0; i < 180; ++i) Director::get().step(1.0 / 60.0);  // pools full
   }
   AutoreleasePool::drain();

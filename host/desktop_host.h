@@ -57,13 +57,9 @@ class DesktopHost : public eng::DirectorObserver {
   // Window point (top-left origin, in the window's current size) to canvas point, through the
   // letterbox that keeps the start aspect ratio.
   eng::Vec2 windowToCanvas(float x, float y) const;
-  // Current window size in points (the start size until a resize is seen).
-  int windowWidth() const { return winW_; }
-  int windowHeight() const { return winH_; }
   const LayerMapping& layerMapping() const { return mapping_; }
   bool quitRequested() const { return quit_; }
   bool inBackground() const { return background_; }
-  bool isHeadless() const { return opts_.headless; }
   const FrameStats& stats() const { return stats_; }
   eng::Renderer* renderer() const { return renderer_.get(); }
   // Frames run so far.

@@ -56,7 +56,6 @@ class ReplayPlayer {
   // Events due at a frame with game time now, in script order; each is returned once.
   std::vector<ReplayEvent> due(double now);
   bool finished() const { return next_ >= events_.size(); }
-  size_t remaining() const { return events_.size() - next_; }
 
  private:
   std::vector<ReplayEvent> events_;
@@ -71,7 +70,6 @@ class ReplayRecorder {
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
   bool open(const std::string& path);
-  bool isOpen() const { return f_ != nullptr; }
   void write(const ReplayEvent& e);
   void close();
 

@@ -1,12 +1,11 @@
 #include "host/sample_scene.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
+#include "engine/core/paint.h"
 #include "engine/core/sprite.h"
 #include "engine/core/texture.h"
 #include "engine/input/events.h"
@@ -26,30 +25,12 @@ using eng::Color3B;
 using eng::Color4B;
 using eng::Vec2;
 
-// A w x h picture whose pixels come from fn(x, y) (top-left origin).
-template <class F>
-eng::Texture* paint(int w, int h, const char* name, F fn) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return nullptr;
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint8_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < w; ++x) {
-      Color4B c = fn(x, y);
-      row[x * 4 + 0] = c.r;
-      row[x * 4 + 1] = c.g;
-      row[x * 4 + 2] = c.b;
-      row[x * 4 + 3] = c.a;
-    }
-  }
-  return eng::make<eng::Texture>(s, name);
-}
-
 uint8_t byte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f)); }
 
 // A soft round blob of colour c with an anti-aliased edge.
 eng::Texture* disc(int size, Color3B c, const char* name, float softness = 1.5f) {
   float r = float(size) / 2;
-  return paint(size, size, name, [=](int x, int y) {
+  return eng::paintTexture(size, size, name, [=](int x, int y) {
     float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r);
     float a = std::clamp((r - d) / softness, 0.0f, 1.0f);
     return Color4B{c.r, c.g, c.b, byte(a * 255)};
@@ -67,7 +48,7 @@ eng::Texture* paw(int size) {
                         {0.4f, 0.2f, 0.11f},
                         {0.6f, 0.2f, 0.11f},
                         {0.78f, 0.36f, 0.11f}};
-  return paint(size, size, "sample-paw", [=](int x, int y) {
+  return eng::paintTexture(size, size, "sample-paw", [=](int x, int y) {
     float a = 0;
     for (const Blob& b : blobs) {
       float d = std::hypot(float(x) + 0.5f - b.x * s, float(y) + 0.5f - b.y * s);
@@ -137,7 +118,7 @@ eng::Scene* createSampleScene() {
   scene->addChild(layer);
 
   // Background: a sky-to-grass gradient over the whole canvas.
-  auto* bg = Sprite::createWithTexture(paint(284, 160, "sample-bg", [](int, int y) {
+  auto* bg = Sprite::createWithTexture(eng::paintTexture(284, 160, "sample-bg", [](int, int y) {
     float t = float(y) / 159.0f;
     return Color4B{byte(250 - 40 * t), byte(240 - 10 * t), byte(255 - 90 * t), 255};
   }));
@@ -173,16 +154,18 @@ eng::Scene* createSampleScene() {
   layer->addChild(label("sprites", 20, {300, 360}));
 
   // Progress bar: fills left to right, again and again.
-  auto* frame = Sprite::createWithTexture(paint(300, 36, "sample-bar-frame", [](int x, int y) {
-    bool edge = x < 3 || y < 3 || x >= 297 || y >= 33;
-    return edge ? Color4B{90, 60, 120, 255} : Color4B{255, 255, 255, 160};
-  }));
+  auto* frame =
+      Sprite::createWithTexture(eng::paintTexture(300, 36, "sample-bar-frame", [](int x, int y) {
+        bool edge = x < 3 || y < 3 || x >= 297 || y >= 33;
+        return edge ? Color4B{90, 60, 120, 255} : Color4B{255, 255, 255, 160};
+      }));
   frame->setPosition(300, 300);
   layer->addChild(frame);
-  auto* fill = Sprite::createWithTexture(paint(294, 30, "sample-bar-fill", [](int x, int) {
-    float t = float(x) / 293.0f;
-    return Color4B{byte(120 + 130 * t), byte(210 - 90 * t), 120, 255};
-  }));
+  auto* fill =
+      Sprite::createWithTexture(eng::paintTexture(294, 30, "sample-bar-fill", [](int x, int) {
+        float t = float(x) / 293.0f;
+        return Color4B{byte(120 + 130 * t), byte(210 - 90 * t), 120, 255};
+      }));
   auto* bar = ProgressTimer::create(fill);
   bar->setMidpoint({0, 0.5f});
   bar->setBarChangeRate({1, 0});
@@ -193,10 +176,11 @@ eng::Scene* createSampleScene() {
 
   // Waves grid over a checkerboard.
   auto* grid = NodeGrid::create();
-  auto* checker = Sprite::createWithTexture(paint(240, 160, "sample-checker", [](int x, int y) {
-    bool dark = ((x / 20) + (y / 20)) % 2 == 0;
-    return dark ? Color4B{80, 150, 220, 255} : Color4B{240, 250, 255, 255};
-  }));
+  auto* checker =
+      Sprite::createWithTexture(eng::paintTexture(240, 160, "sample-checker", [](int x, int y) {
+        bool dark = ((x / 20) + (y / 20)) % 2 == 0;
+        return dark ? Color4B{80, 150, 220, 255} : Color4B{240, 250, 255, 255};
+      }));
   checker->setPosition(790, 430);
   grid->addChild(checker);
   grid->runAction(act::forever(act::waves(3, 30, 30, 5, 5, true, true)));
@@ -207,10 +191,11 @@ eng::Scene* createSampleScene() {
   auto* stencil = Sprite::createWithTexture(disc(150, {255, 255, 255}, "sample-stencil"));
   stencil->setPosition(130, 140);
   auto* clip = ClippingNode::create(stencil);
-  auto* stripes = Sprite::createWithTexture(paint(400, 200, "sample-stripes", [](int x, int y) {
-    bool on = ((x + y) / 16) % 2 == 0;
-    return on ? Color4B{255, 140, 90, 255} : Color4B{255, 230, 120, 255};
-  }));
+  auto* stripes =
+      Sprite::createWithTexture(eng::paintTexture(400, 200, "sample-stripes", [](int x, int y) {
+        bool on = ((x + y) / 16) % 2 == 0;
+        return on ? Color4B{255, 140, 90, 255} : Color4B{255, 230, 120, 255};
+      }));
   stripes->setPosition(130, 140);
   stripes->runAction(act::forever(act::seq({act::moveBy(2, {-60, 0}), act::moveBy(2, {60, 0})})));
   clip->addChild(stripes);

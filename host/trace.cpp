@@ -145,7 +145,6 @@ double Trace::now() { return eng::Director::get().time(); }
 Trace* Trace::current() { return currentTrace(); }
 
 void Trace::write(const std::string& line) {
-  ++lines_;
   if (sink_) sink_(line);
   if (f_) {
     std::fputs(line.c_str(), f_);

@@ -66,7 +66,6 @@ class Trace : public eng::DirectorObserver {
   // Fit factors for the layer coordinates (lx, ly) written with each touch.
   void setLayerMapping(LayerMapping m) { mapping_ = m; }
   void write(const std::string& jsonLine);
-  size_t linesWritten() const { return lines_; }
 
   // DirectorObserver
   void sceneEntered(eng::Scene* s) override;
@@ -83,7 +82,6 @@ class Trace : public eng::DirectorObserver {
   static double now();
   std::FILE* f_ = nullptr;
   std::function<void(const std::string&)> sink_;
-  size_t lines_ = 0;
   LayerMapping mapping_;
   bool attached_ = false;
   bool logToStderr_ = false;

@@ -61,7 +61,6 @@ class setting_panel : public ActivityLayer {
   eng::Button* noButton() const { return no_; }
   eng::Sprite* gateHolder() const { return gateHolder_; }
   eng::Vec2 lastTouch() const { return lastTouch_; }
-  bool keyBackEnabled() const { return keyBackOn_; }
 
  private:
   eng::MenuItem* doneButton_ = nullptr;

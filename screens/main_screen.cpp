@@ -211,19 +211,22 @@ void MainScreen::onTouchEnded(Touch* t) {
   logTouch(touchPoint);
 }
 
+// Writes a sound or music switch to the store at once and returns what the store now holds.
+static int saveSwitch(Store& store, const char* key, int value) {
+  store.setInt(key, value);
+  store.flush();
+  return store.getInt(key);
+}
+
 void MainScreen::Sound_On_Off_Method() {
   Store& store = Director::get().store();
   Audio& audio = Director::get().audio();
   if (sound == 1) {
     Tap_Sound();
-    store.setInt("sound", 0);
-    store.flush();
-    sound = store.getInt("sound");
+    sound = saveSwitch(store, "sound", 0);
     audio.setEffectsVolume(0.002f);
   } else if (sound == 0) {
-    store.setInt("sound", 1);
-    store.flush();
-    sound = store.getInt("sound");
+    sound = saveSwitch(store, "sound", 1);
     audio.setEffectsVolume(1.0f);
   } else {
     return;
@@ -235,15 +238,11 @@ void MainScreen::Music_On_Off_Method() {
   Store& store = Director::get().store();
   Audio& audio = Director::get().audio();
   if (Music == 1) {
-    store.setInt("Music", 0);
-    store.flush();
-    Music = store.getInt("Music");
+    Music = saveSwitch(store, "Music", 0);
     audio.setMusicVolume(0.0002f);
   } else if (Music == 0) {
     Tap_Sound();
-    store.setInt("Music", 1);
-    store.flush();
-    Music = store.getInt("Music");
+    Music = saveSwitch(store, "Music", 1);
     audio.setMusicVolume(0.4f);
   } else {
     return;

@@ -657,34 +657,34 @@ void BathView::stepFinished(int tool) {
   }
 }
 
-void BathView::soapFinished() {
+void BathView::handToolFinished(int t, int next) {
   Bath_hint->HideHand();
   Bath_hint->Particle(kBurstAt, 0.2f, false);
   stepCounter = 0;
-  putBack(kSoap);
-  retire(kSoap);
-  doneSignSpin(kSoap, [this] {
+  putBack(t);
+  retire(t);
+  doneSignSpin(t, [this, next] {
     resetProgress();
-    enable(kSponge);
+    enable(next);
   });
-  toolActive[kSoap] = false;
-  ToolHint(kSponge);
+  toolActive[size_t(t)] = false;
+  ToolHint(next);
 }
 
+void BathView::soapFinished() { handToolFinished(kSoap, kSponge); }
+
 void BathView::spongeFinished() {
-  Bath_hint->HideHand();
-  Bath_hint->Particle(kBurstAt, 0.2f, false);
-  stepCounter = 0;
-  putBack(kSponge);
-  retire(kSponge);
-  doneSignSpin(kSponge, [this] {
-    resetProgress();
-    enable(kFirstShower);
-  });
-  toolActive[kSponge] = false;
-  ToolHint(kFirstShower);
+  handToolFinished(kSponge, kFirstShower);
   for (size_t k = 1; k < dirtSpots.size(); ++k) dirtSpots[k]->setOpacity(0);
   for (size_t k = 1; k < soapBubbles.size(); ++k) soapBubbles[k]->setOpacity(0);
+}
+
+void BathView::showerDone(int t) {
+  toolIcons[size_t(t)]->setVisible(true);
+  leaveWithHead(t);
+  toolButtons[size_t(t)]->setTexture(kButtonUp);
+  retire(t);
+  doneSignSpin(t, [this] { resetProgress(); });
 }
 
 void BathView::firstRinseFinished() {
@@ -693,11 +693,7 @@ void BathView::firstRinseFinished() {
   Bath_hint->Particle(kBurstAt, 0.2f, false);
   stepCounter = 0;
 
-  toolIcons[kFirstShower]->setVisible(true);
-  leaveWithHead(kFirstShower);
-  toolButtons[kFirstShower]->setTexture(kButtonUp);
-  retire(kFirstShower);
-  doneSignSpin(kFirstShower, [this] { resetProgress(); });
+  showerDone(kFirstShower);
   toolActive[kFirstShower] = false;
 
   for (size_t k = 1; k < bodySplashes.size(); ++k)
@@ -826,11 +822,7 @@ void BathView::shampooFinished() {
 void BathView::secondRinseFinished() {
   stepCounter = 0;
   stopLoop();
-  toolIcons[kSecondShower]->setVisible(true);
-  leaveWithHead(kSecondShower);
-  toolButtons[kSecondShower]->setTexture(kButtonUp);
-  retire(kSecondShower);
-  doneSignSpin(kSecondShower, [this] { resetProgress(); });
+  showerDone(kSecondShower);
   slideOut(kToys, 0.3f, 0.2f);
   toolActive[kSecondShower] = false;
   slideOut(kShampoo, 0.5f, 0.2f);
@@ -864,15 +856,19 @@ void BathView::leaveTub() {
   waterToys = {};
 }
 
+void BathView::dryingToolDone(int t) {
+  toolButtons[size_t(t)]->setTexture(kButtonUp);
+  retire(t);
+  toolIcons[size_t(t)]->setVisible(true);
+  toolSprites[size_t(t)]->setVisible(false);
+  Bath_hint->Particle(kDryBodyAt, 0.2f, false);
+  toolActive[size_t(t)] = false;
+}
+
 void BathView::towelFinished() {
   stepCounter = 0;
   fillProgress();
-  toolButtons[kTowel]->setTexture(kButtonUp);
-  retire(kTowel);
-  toolIcons[kTowel]->setVisible(true);
-  toolSprites[kTowel]->setVisible(false);
-  Bath_hint->Particle(kDryBodyAt, 0.2f, false);
-  toolActive[kTowel] = false;
+  dryingToolDone(kTowel);
   doneSignSpin(kTowel, [this] {
     resetProgress();
     ToolHint(kDryer);
@@ -885,12 +881,7 @@ void BathView::dryerFinished() {
   stepCounter = 0;
   fillProgress();
   stopLoop();
-  toolButtons[kDryer]->setTexture(kButtonUp);
-  retire(kDryer);
-  toolIcons[kDryer]->setVisible(true);
-  toolSprites[kDryer]->setVisible(false);
-  Bath_hint->Particle(kDryBodyAt, 0.2f, false);
-  toolActive[kDryer] = false;
+  dryingToolDone(kDryer);
   doneSignSpin(kDryer, [this] { resetProgress(); });
   slideOut(kTowel, 1.5f, 0.2f);
   slideOut(kDryer, 1.7f, 0.2f);

@@ -98,9 +98,6 @@ class BathView : public ActivityLayer {
   eng::Vec2 touchInPuppy;
   std::array<eng::Vec2, 4> germPositions = bath::kGermPositions;
 
-  eng::Vec2 lastTouchPoint() const { return touchPoint; }
-  int nextLogNumber() const { return touchCounter; }
-
  private:
   void buildStage();
   void buildTools();
@@ -143,6 +140,12 @@ class BathView : public ActivityLayer {
   bool germsPopupOpen() const;
 
   // Steps and their ends.
+  // A hand-held tool's step ends: the tool goes back, its done sign spins, then `next` is usable.
+  void handToolFinished(int t, int next);
+  // A shower's step ends: its head leaves, its slot shows the icon again and its done sign spins.
+  void showerDone(int t);
+  // A drying tool's step ends: it is put away and a burst shows over the puppy.
+  void dryingToolDone(int t);
   void soapFinished();
   void spongeFinished();
   void firstRinseFinished();

@@ -111,15 +111,11 @@ void WriteParticles(const Entry& entry, const std::filesystem::path& out) {
   auto integer = [&](const char* k, int v) {
     s << "\t<key>" << k << "</key>\n\t<integer>" << v << "</integer>\n";
   };
-  auto colour = [&](const char* prefix, Rgba c) {
+  // One key per channel: prefix + channel name + suffix.
+  auto colour = [&](const char* prefix, Rgba c, const char* suffix = "") {
     const char* parts[4] = {"Red", "Green", "Blue", "Alpha"};
     double v[4] = {c.r, c.g, c.b, c.a};
-    for (int i = 0; i < 4; ++i) real((std::string(prefix) + parts[i]).c_str(), v[i]);
-  };
-  auto colourVar = [&](const char* prefix, Rgba c) {
-    const char* parts[4] = {"Red", "Green", "Blue", "Alpha"};
-    double v[4] = {c.r, c.g, c.b, c.a};
-    for (int i = 0; i < 4; ++i) real((std::string(prefix) + parts[i] + "Variance").c_str(), v[i]);
+    for (int i = 0; i < 4; ++i) real((std::string(prefix) + parts[i] + suffix).c_str(), v[i]);
   };
   real("angle", fx->angle);
   real("angleVariance", fx->angleVar);
@@ -128,7 +124,7 @@ void WriteParticles(const Entry& entry, const std::filesystem::path& out) {
   real("duration", fx->duration);
   integer("emitterType", fx->emitterType);
   colour("finishColor", fx->endColour);
-  colourVar("finishColor", fx->endColourVar);
+  colour("finishColor", fx->endColourVar, "Variance");
   real("finishParticleSize", fx->endSize);
   real("finishParticleSizeVariance", fx->endSizeVar);
   real("gravityx", fx->gravityX);
@@ -155,7 +151,7 @@ void WriteParticles(const Entry& entry, const std::filesystem::path& out) {
   real("speed", fx->speed);
   real("speedVariance", fx->speedVar);
   colour("startColor", fx->startColour);
-  colourVar("startColor", fx->startColourVar);
+  colour("startColor", fx->startColourVar, "Variance");
   real("startParticleSize", fx->startSize);
   real("startParticleSizeVariance", fx->startSizeVar);
   real("tangentialAccelVariance", 0);

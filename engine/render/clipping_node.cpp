@@ -73,13 +73,8 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
   float v0 = float(y0) / float(cs->h), v1 = float(y1) / float(cs->h);
   float left = u0 * size.width, right = u1 * size.width;
   float top = (1.0f - v0) * size.height, bottom = (1.0f - v1) * size.height;
-  Color4B white{255, 255, 255, 255};
-  Vertex v[4] = {{left, bottom, white, u0, v1},
-                 {right, bottom, white, u1, v1},
-                 {left, top, white, u0, v0},
-                 {right, top, white, u1, v0}};
-  static constexpr int kIdx[6] = {0, 1, 2, 2, 1, 3};
-  ctx.drawTriangles(content, v, 4, kIdx, 6, BlendFunc::normal());
+  ctx.drawQuad(content, Affine::identity(), {left, bottom}, {right, top}, {u0, u1, v1, v0},
+               {255, 255, 255, 255}, BlendFunc::normal());
 }
 
 }  // namespace eng

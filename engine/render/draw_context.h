@@ -16,6 +16,11 @@ struct Vertex {
   float u = 0, v = 0;
 };
 
+// The picture coordinates at a quad's edges: u at its left and right, v at its bottom and top.
+struct QuadUV {
+  float left = 0, right = 1, bottom = 1, top = 0;
+};
+
 // What nodes draw through. Pictures are given with straight alpha; a vertex colour is a tint
 // (rgb) and an opacity (a). Each fragment's source is the premultiplied picture pixel times the
 // premultiplied vertex colour, S = (c*a*t*o, a*o), and the blend func combines S with the
@@ -48,6 +53,10 @@ class DrawContext {
 
   // Draws the texture over the canvas rectangle r (picture upright), colour c.
   void drawQuad(Texture* texture, const Rect& r, Color4B c, BlendFunc blend = BlendFunc::normal());
+  // Draws the quad from lowerLeft to upperRight of a node's space, placed on the canvas by world,
+  // with the picture coordinates uv at its edges; colour c.
+  void drawQuad(Texture* texture, const Affine& world, Vec2 lowerLeft, Vec2 upperRight, QuadUV uv,
+                Color4B c, BlendFunc blend);
   // Fills the whole canvas with colour c (opacity in c.a).
   void fillCanvas(Color4B c);
 };

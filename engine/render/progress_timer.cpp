@@ -71,15 +71,8 @@ void ProgressTimer::draw(DrawContext& ctx, const Affine& world) {
     vt = 1.0f - vt;
   }
   Color3B col = sprite_->color();
-  Color4B c{col.r, col.g, col.b, sprite_->opacity()};
-  Vec2 p0 = world.apply({x0, y0}), p1 = world.apply({x1, y0}), p2 = world.apply({x0, y1}),
-       p3 = world.apply({x1, y1});
-  Vertex v[4] = {{p0.x, p0.y, c, u0, vb},
-                 {p1.x, p1.y, c, u1, vb},
-                 {p2.x, p2.y, c, u0, vt},
-                 {p3.x, p3.y, c, u1, vt}};
-  static constexpr int kIdx[6] = {0, 1, 2, 2, 1, 3};
-  ctx.drawTriangles(t, v, 4, kIdx, 6, sprite_->blendFunc());
+  ctx.drawQuad(t, world, {x0, y0}, {x1, y1}, {u0, u1, vb, vt},
+               {col.r, col.g, col.b, sprite_->opacity()}, sprite_->blendFunc());
 }
 
 namespace act {

@@ -2,6 +2,7 @@
 
 #include "engine/core/director.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/touch_listening.h"
 
 namespace eng {
 
@@ -130,20 +131,12 @@ bool Button::hitTest(Vec2 world) const {
 
 void Button::onEnter() {
   Node::onEnter();
-  if (listener_) Director::get().events().remove(listener_.get());
-  // A fresh listener each time: one removed during a dispatch may not be added back in it.
-  listener_ = TouchListener::create();
-  listener_->swallow = true;
-  listener_->onBegan = [this](Touch* t) { return began(t); };
-  listener_->onMoved = [this](Touch* t) { moved(t); };
-  listener_->onEnded = [this](Touch* t) { ended(t); };
-  listener_->onCancelled = [this](Touch* t) { cancelled(t); };
-  Director::get().events().add(listener_.get(), this);
+  listenToTouches(listener_, this, true, this, &Button::began, &Button::moved, &Button::ended,
+                  &Button::cancelled);
 }
 
 void Button::onExit() {
-  if (listener_) Director::get().events().remove(listener_.get());
-  listener_.reset();
+  stopListeningToTouches(listener_);
   touch_.reset();
   setHighlighted(false);
   Node::onExit();
@@ -152,6 +145,12 @@ void Button::onExit() {
 void Button::fire(TouchPhase phase) {
   // Copied first: the handler may replace itself or remove the button.
   if (auto h = touchHandler_) h(this, phase);
+}
+
+void Button::letGo(Touch* t) {
+  touch_.reset();
+  touchEnd_ = t->location();
+  setHighlighted(false);
 }
 
 bool Button::began(Touch* t) {
@@ -172,9 +171,7 @@ void Button::moved(Touch* t) {
   touchMove_ = t->location();
   if (draggedByScrollView(this, t)) {
     // The scroll view around the button took the touch over as a drag.
-    touch_.reset();
-    touchEnd_ = t->location();
-    setHighlighted(false);
+    letGo(t);
     fire(TouchPhase::Cancelled);
     return;
   }
@@ -185,9 +182,7 @@ void Button::moved(Touch* t) {
 void Button::ended(Touch* t) {
   if (t != touch_.get()) return;
   Ptr<Button> keep(this);
-  touch_.reset();
-  touchEnd_ = t->location();
-  setHighlighted(false);
+  letGo(t);
   if (enabled_ && touchEnabled_ && hitTest(t->location())) {
     fire(TouchPhase::Ended);
     if (auto click = clickHandler_) click(this);
@@ -199,9 +194,7 @@ void Button::ended(Touch* t) {
 void Button::cancelled(Touch* t) {
   if (t != touch_.get()) return;
   Ptr<Button> keep(this);
-  touch_.reset();
-  touchEnd_ = t->location();
-  setHighlighted(false);
+  letGo(t);
   fire(TouchPhase::Cancelled);
 }
 

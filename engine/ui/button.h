@@ -89,6 +89,8 @@ class Button : public Node {
   void moved(Touch* t);
   void ended(Touch* t);
   void cancelled(Touch* t);
+  // Lets go of the held touch where it ended and drops the highlight.
+  void letGo(Touch* t);
   void fire(TouchPhase phase);
   void setHighlighted(bool h);
   void preparePicture(Sprite* s) const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/director.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/touch_listening.h"
 
 namespace eng {
 
@@ -132,20 +133,12 @@ MenuItem* Menu::itemAt(Vec2 world) {
 
 void Menu::onEnter() {
   Layer::onEnter();
-  if (listener_) Director::get().events().remove(listener_.get());
-  // A fresh listener each time: one removed during a dispatch may not be added back in it.
-  listener_ = TouchListener::create();
-  listener_->swallow = true;
-  listener_->onBegan = [this](Touch* t) { return began(t); };
-  listener_->onMoved = [this](Touch* t) { moved(t); };
-  listener_->onEnded = [this](Touch* t) { ended(t); };
-  listener_->onCancelled = [this](Touch* t) { cancelled(t); };
-  Director::get().events().add(listener_.get(), this);
+  listenToTouches(listener_, this, true, this, &Menu::began, &Menu::moved, &Menu::ended,
+                  &Menu::cancelled);
 }
 
 void Menu::onExit() {
-  if (listener_) Director::get().events().remove(listener_.get());
-  listener_.reset();
+  stopListeningToTouches(listener_);
   touch_.reset();
   if (item_) item_->unselect();
   item_.reset();

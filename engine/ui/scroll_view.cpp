@@ -7,6 +7,7 @@
 
 #include "engine/core/director.h"
 #include "engine/render/draw_context.h"
+#include "engine/ui/touch_listening.h"
 
 namespace eng {
 
@@ -120,20 +121,12 @@ void ScrollView::stepGlide(float dt) {
 
 void ScrollView::onEnter() {
   Node::onEnter();
-  if (listener_) Director::get().events().remove(listener_.get());
-  // A fresh listener each time: one removed during a dispatch may not be added back in it.
-  listener_ = TouchListener::create();
-  listener_->swallow = false;
-  listener_->onBegan = [this](Touch* t) { return began(t); };
-  listener_->onMoved = [this](Touch* t) { moved(t); };
-  listener_->onEnded = [this](Touch* t) { finished(t); };
-  listener_->onCancelled = [this](Touch* t) { finished(t); };
-  Director::get().events().add(listener_.get(), catcher_.get());
+  listenToTouches(listener_, catcher_.get(), false, this, &ScrollView::began, &ScrollView::moved,
+                  &ScrollView::finished, &ScrollView::finished);
 }
 
 void ScrollView::onExit() {
-  if (listener_) Director::get().events().remove(listener_.get());
-  listener_.reset();
+  stopListeningToTouches(listener_);
   touch_.reset();
   dragging_ = false;
   Node::onExit();

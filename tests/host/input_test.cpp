@@ -100,6 +100,13 @@ class InputTest : public ::testing::Test {
     push(e);
   }
 
+  // The phase and finger of every touch event seen, in order.
+  std::vector<std::pair<char, int>> phasesAndFingers() const {
+    std::vector<std::pair<char, int>> order;
+    for (auto& s : seen) order.emplace_back(s.phase, s.finger);
+    return order;
+  }
+
   std::filesystem::path dataDir;
   std::unique_ptr<DesktopHost> desktop;
   std::vector<Seen> seen;
@@ -183,11 +190,9 @@ TEST_F(InputTest, CtrlDragIsATwoFingerGestureMirroredAroundThePressPoint) {
   mouse(SDL_MOUSEBUTTONUP, 568, 220);
   desktop->pumpEvents();
   // Finger 0 follows the mouse; finger 1 comes down once they are apart, opposite the press.
-  std::vector<std::pair<char, int>> order;
-  for (auto& s : seen) order.emplace_back(s.phase, s.finger);
   std::vector<std::pair<char, int>> want = {{'b', 0}, {'m', 0}, {'b', 1}, {'m', 0},
                                             {'m', 1}, {'e', 0}, {'e', 1}};
-  ASSERT_EQ(order, want);
+  ASSERT_EQ(phasesAndFingers(), want);
   EXPECT_FLOAT_EQ(seen[2].at.x, 468);  // mirror of (668, 320) about (568, 320)
   EXPECT_FLOAT_EQ(seen[2].at.y, 320);
   EXPECT_FLOAT_EQ(seen[4].at.x, 568);  // mirror of canvas (568, 420) is (568, 220)
@@ -220,11 +225,9 @@ TEST_F(InputTest, TouchFingersGetSmallIdsAndRespectTheLimit) {
   finger(SDL_FINGERUP, 2002, 0.75f, 0.25f);
   finger(SDL_FINGERUP, 4004, 0.1f, 0.1f);
   desktop->pumpEvents();
-  std::vector<std::pair<char, int>> order;
-  for (auto& s : seen) order.emplace_back(s.phase, s.finger);
   std::vector<std::pair<char, int>> want = {{'b', 0}, {'b', 1}, {'m', 1}, {'e', 0},
                                             {'b', 0}, {'e', 1}, {'e', 0}};
-  ASSERT_EQ(order, want);
+  ASSERT_EQ(phasesAndFingers(), want);
   EXPECT_FLOAT_EQ(seen[0].at.x, 284);
   EXPECT_FLOAT_EQ(seen[0].at.y, 320);
   EXPECT_FLOAT_EQ(seen[2].at.y, 480);
