@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/actions/actions.h"
@@ -50,10 +51,12 @@ struct Stage {
   std::vector<Sprite*> movers;
 };
 
-Stage makeStage(int sprites, bool typical) {
+// With a window the stage draws through the window's GPU renderer (no vsync), else headless.
+Stage makeStage(int sprites, bool typical, SDL_Window* window = nullptr) {
   Director::reset();
   Stage st;
-  st.renderer = Renderer::createHeadless(int(kDesignWidth), int(kDesignHeight));
+  st.renderer = window ? Renderer::createForWindow(window, false)
+                       : Renderer::createHeadless(int(kDesignWidth), int(kDesignHeight));
   st.scene = Scene::create();
   Director::get().runWithScene(st.scene);
   auto* bg = Sprite::createWithTexture(gradient(1136, 640));
@@ -147,8 +150,8 @@ BENCHMARK(BM_SpriteThroughput)
     ->Unit(benchmark::kMillisecond);
 
 // Median frame time with `count` sprites.
-double medianFrameMs(int count) {
-  Stage st = makeStage(count, false);
+double medianFrameMs(int count, SDL_Window* window) {
+  Stage st = makeStage(count, false, window);
   for (int i = 0; i < 5; ++i) frame(st, i);
   std::vector<double> ms;
   for (int i = 0; i < 40; ++i) {
@@ -163,17 +166,43 @@ double medianFrameMs(int count) {
 }
 
 // The largest sprite count whose median frame fits 16.7 ms (doubling, then bisecting).
-void findSpriteBudget() {
+void findSpriteBudget(const char* label, SDL_Window* window) {
   int lo = 0, hi = 64;
-  while (hi < 200000 && medianFrameMs(hi) <= 16.7) {
+  while (hi < 200000 && medianFrameMs(hi, window) <= 16.7) {
     lo = hi;
     hi *= 2;
   }
   while (hi - lo > std::max(8, lo / 50)) {
     int mid = (lo + hi) / 2;
-    (medianFrameMs(mid) <= 16.7 ? lo : hi) = mid;
+    (medianFrameMs(mid, window) <= 16.7 ? lo : hi) = mid;
   }
-  std::printf("software renderer, 1136x640: largest sprite count within 16.7 ms: %d\n", lo);
+  std::printf("%s, 1136x640: largest sprite count within 16.7 ms: %d\n", label, lo);
+}
+
+// The same search through a real window's GPU renderer, when there is a display to open one on.
+void findGpuSpriteBudget() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_Window* window = nullptr;
+  if (driver != "dummy" && driver != "offscreen")
+    window =
+        SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1136, 640, 0);
+  if (!window) {
+    std::printf("GPU renderer: no display to open a window on; skipped\n");
+  } else {
+    auto probe = Renderer::createForWindow(window, false);
+    SDL_RendererInfo info{};
+    if (probe && SDL_GetRendererInfo(probe->sdl(), &info) == 0 &&
+        (info.flags & SDL_RENDERER_ACCELERATED)) {
+      probe.reset();
+      findSpriteBudget((std::string("GPU renderer (") + info.name + ")").c_str(), window);
+    } else {
+      std::printf("GPU renderer: the window has no accelerated renderer; skipped\n");
+    }
+    probe.reset();
+    SDL_DestroyWindow(window);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
@@ -183,6 +212,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (!std::getenv("BISCUIT_BENCH_SKIP_BUDGET")) findSpriteBudget();
+  if (!std::getenv("BISCUIT_BENCH_SKIP_BUDGET")) {
+    findSpriteBudget("software renderer", nullptr);
+    findGpuSpriteBudget();
+  }
   return 0;
 }

@@ -590,11 +590,11 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int w, int h) {
   return std::unique_ptr<Renderer>(new Renderer(r, s, s, {kDesignWidth, kDesignHeight}));
 }
 
-std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsync) {
   if (!window) return nullptr;
-  SDL_Renderer* r = SDL_CreateRenderer(
-      window, -1,
-      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                           (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r) return nullptr;
   return std::unique_ptr<Renderer>(

@@ -46,8 +46,9 @@ class Renderer : public DrawContext {
  public:
   // A software renderer drawing into its own RGBA surface of w x h pixels; needs no window.
   static std::unique_ptr<Renderer> createHeadless(int w, int h);
-  // The window's accelerated renderer with vsync, else a software one; null when neither works.
-  static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
+  // The window's accelerated renderer (with vsync unless asked not to), else a software one;
+  // null when neither works.
+  static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, bool vsync = true);
   // A software renderer drawing into the caller's RGBA32 surface (which must outlive it), its
   // canvas of the given size in points.
   static std::unique_ptr<Renderer> createForSurface(SDL_Surface* target, Size canvas);
