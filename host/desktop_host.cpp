@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/globals.h"
 #include "app/host_bridge.h"
 #include "engine/platform/application.h"
 #include "engine/platform/audio.h"
@@ -27,6 +28,8 @@
 #include "host/finger_marker.h"
 #include "host/sample_scene.h"
 #include "host/toast.h"
+#include "screens/level_screen.h"
+#include "screens/main_screen.h"
 
 #ifndef BISCUIT_BUILD_PACK_DIR
 #define BISCUIT_BUILD_PACK_DIR ""
@@ -250,7 +253,23 @@ bool DesktopHost::launch(std::unique_ptr<eng::Application> app, std::string& err
     error = "the game did not start";
     return false;
   }
+  if (!opts_.scene.empty()) enterStartScene();
   return true;
+}
+
+void DesktopHost::enterStartScene() {
+  // Still at game time 0, before the first frame: the splash has been put on and its music
+  // started; the chosen scene takes over at the first step, as in the monkey's per-scene runs.
+  auto& d = eng::Director::get();
+  if (opts_.scene == "MainScreen") {
+    d.replaceScene(MainScreen::createScene());
+  } else if (opts_.scene == "LevelScreen") {
+    d.replaceScene(LevelScreen::createScene());
+  } else if (int level = sceneLevel(opts_.scene); level >= 0) {
+    // As level select opens a level: the level music, then the level's own entry.
+    whichLevel = level;
+    LevelScreen::ReplaceView();
+  }
 }
 
 // --- Input -----------------------------------------------------------------------------------

@@ -39,7 +39,8 @@ class DesktopHost : public eng::DirectorObserver {
   // SDL, the window (or the headless surface) and renderer, the director's services, trace,
   // replay and recording. False with a message when something essential fails.
   bool init(std::string& error);
-  // Starts the game through the application (or the sample scene with --sample).
+  // Starts the game through the application (or the sample scene with --sample); with --scene
+  // the chosen scene then replaces the splash at once.
   bool launch(std::unique_ptr<eng::Application> app, std::string& error);
   // The main loop until the game ends, the window closes or --seconds is reached; then the
   // exit pictures and statistics. Returns the exit code.
@@ -96,6 +97,8 @@ class DesktopHost : public eng::DirectorObserver {
   void mouseMove(float x, float y);
   void mouseUp(float x, float y);
   void applyReplay(double now);
+  // --scene: puts the chosen scene in place of the splash right after start-up.
+  void enterStartScene();
   bool setupWindow(std::string& error);
   bool captureWindow(const SDL_Rect& area, const std::string& file);
   std::string assetDir() const;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/level_order.h"
+
 namespace host {
 
 namespace {
@@ -32,7 +34,31 @@ bool parseSeed(std::string_view s, uint64_t& v) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A --scene name in its short form: MainScreen, LevelScreen, levelN; a level may also carry its
+// activity's scene name, the way the monkey names its per-scene runs (level0-BathView).
+bool parseScene(const std::string& s, std::string& out) {
+  if (s == "MainScreen" || s == "LevelScreen") {
+    out = s;
+    return true;
+  }
+  if (s.rfind("level", 0) != 0 || s.size() < 6) return false;
+  char digit = s[5];
+  int index = digit - '0';
+  if (digit < '0' || digit > '9' || index >= kLevelCount) return false;
+  std::string rest = s.substr(6);
+  if (!rest.empty() && rest != std::string("-") + levelOrder()[size_t(index)].sceneName)
+    return false;
+  out = s.substr(0, 6);
+  return true;
+}
+
 }  // namespace
+
+int sceneLevel(const std::string& scene) {
+  if (scene.size() != 6 || scene.rfind("level", 0) != 0) return -1;
+  int index = scene[5] - '0';
+  return index >= 0 && index < kLevelCount ? index : -1;
+}
 
 bool parseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
   for (int i = 0; i < argc; ++i) {
@@ -103,6 +129,12 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         return false;
       }
       o.seed = s;
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      if (!parseScene(v, o.scene)) {
+        error = "--scene wants MainScreen, LevelScreen or level0..level7, not '" + v + "'";
+        return false;
+      }
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--shots" ||
                a == "--replay" || a == "--record" || a == "--trace") {
       if (!value(v)) return false;
@@ -135,6 +167,11 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
     error = "--autoplay plays the game, not the --sample scene";
     return false;
   }
+  // The scene replaces the game's splash; self-play and the sample scene start their own way.
+  if (!o.scene.empty() && (o.autoplay || o.sample)) {
+    error = std::string("--scene cannot be used with ") + (o.autoplay ? "--autoplay" : "--sample");
+    return false;
+  }
   return true;
 }
 
@@ -152,6 +189,10 @@ Window and running:
   --seconds S        stop after S seconds of game time
   --seed N           seed of the game's random numbers
   --sample           show the built-in engine sample scene instead of the game
+  --scene NAME       after start-up, replace the splash at once with NAME: MainScreen,
+                     LevelScreen, or level0..level7 (also level0-BathView, ...), a level
+                     entered the way level select enters it, with its music; the start the
+                     monkey gives its per-scene storms, so their replay files play here
   --autoplay         the game plays itself from the splash through every level back to
                      level select, then prints what it saw and exits (0 when it got through,
                      3 when it got stuck or ran out of --seconds); in a window it is a demo

@@ -22,12 +22,18 @@ struct Options {
   bool log = false;
   bool sample = false;
   bool autoplay = false;  // the game plays itself (self-play) and prints a summary
+  // --scene: the scene that replaces the splash at once after start-up, as "MainScreen",
+  // "LevelScreen" or "level0".."level7"; empty: the game starts with the splash.
+  std::string scene;
   bool help = false;
 };
 
 // Reads the arguments (argv[0] excluded). Returns false with a message in error for an unknown
 // option, a missing value or a value of the wrong form.
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+
+// The level index of a --scene name "level0".."level7", or -1 for any other name.
+int sceneLevel(const std::string& scene);
 
 // The text `biscuit --help` prints.
 std::string helpText();

@@ -723,8 +723,17 @@ std::string writeReplay(const Episode& e, const Outcome& o, const std::string& l
     std::fprintf(f, "# broke after input %zu: [%s] %s\n", o.failure->index, o.failure->kind.c_str(),
                  o.failure->what.c_str());
   if (e.start == kStartUp) {
-    std::fprintf(f, "# replay: biscuit --headless --fast --seed %llu --replay %s\n",
+    std::fprintf(f,
+                 "# replay: biscuit --headless --fast --data-dir EMPTY_DIR --seed %llu --replay "
+                 "%s\n",
                  (unsigned long long)e.seed, name.c_str());
+  } else if (e.start != kCustom) {
+    // The host's --scene enters the scene the way enter() does, at the same game time; the
+    // monkey starts with no stored preferences, hence the empty data folder.
+    std::fprintf(f,
+                 "# replay: biscuit --headless --fast --data-dir EMPTY_DIR --seed %llu --scene %s "
+                 "--replay %s\n",
+                 (unsigned long long)e.seed, startName(e.start).c_str(), name.c_str());
   } else {
     std::fprintf(f,
                  "# this storm began in %s, entered directly after start-up; the lines below "
