@@ -510,6 +510,80 @@ void Hat(const Painter& p, int j, double x, double y, double w, double h) {
   }
 }
 
+// Shoe j of the dress-up scene seen from the side, a sneaker with its toe to the right (to the
+// left when mirrored), its ink filling the box (x, y, w, h): heel collar, tongue, laces sloping
+// to a rounded toe cap, and a white sole. Each of the five numbers adds its own decoration, so
+// with the colour no two pairs look alike.
+void Shoe(const Painter& p, int j, double x, double y, double w, double h, bool mirrored) {
+  const Rgb col = Cycle(j);
+  // Unit box to picture: u runs heel to toe, v top to bottom.
+  auto X = [&](double u) { return x + (mirrored ? 1 - u : u) * w; };
+  auto Y = [&](double v) { return y + v * h; };
+  auto to = [&](cairo_t* k, double u1, double v1, double u2, double v2, double u3, double v3) {
+    cairo_curve_to(k, X(u1), Y(v1), X(u2), Y(v2), X(u3), Y(v3));
+  };
+  auto upper = [&](cairo_t* k) {
+    cairo_move_to(k, X(0.04), Y(0.82));
+    cairo_line_to(k, X(0.03), Y(0.32));
+    to(k, 0.03, 0.12, 0.10, 0.05, 0.20, 0.07);  // heel collar
+    to(k, 0.28, 0.09, 0.32, 0.22, 0.41, 0.20);  // ankle opening
+    to(k, 0.45, 0.08, 0.50, 0.02, 0.56, 0.06);  // tongue
+    to(k, 0.62, 0.12, 0.68, 0.30, 0.76, 0.36);  // laces
+    to(k, 0.90, 0.42, 1.0, 0.54, 1.0, 0.82);    // toe
+    cairo_close_path(k);
+  };
+  const double lw = p.line();
+  p.Shape(upper, col);
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  upper(cr);
+  cairo_clip(cr);
+  // Toe cap.
+  p.Flat([&](cairo_t* k) { Ellipse(k, X(1.0), Y(0.84), w * 0.24, h * 0.36); }, Lighter(col, 0.5));
+  switch ((j - 1) % 5) {
+    case 0:  // a round badge on the side
+      p.Flat([&](cairo_t* k) { Ellipse(k, X(0.30), Y(0.52), h * 0.13, h * 0.13); }, pal::kYellow);
+      break;
+    case 1:  // a stripe along the side
+      p.Stroke(
+          [&](cairo_t* k) {
+            cairo_move_to(k, X(0.04), Y(0.56));
+            cairo_line_to(k, X(0.72), Y(0.56));
+          },
+          pal::kWhite, std::max(2.0, h * 0.1), 0.95);
+      break;
+    case 2:  // a star
+      p.Flat([&](cairo_t* k) { Star(k, X(0.30), Y(0.50), h * 0.2, h * 0.09); }, pal::kYellow);
+      break;
+    case 3:  // three slanted bars
+      p.Stroke(
+          [&](cairo_t* k) {
+            for (int i = 0; i < 3; ++i) {
+              double u = 0.16 + i * 0.11;
+              cairo_move_to(k, X(u), Y(0.68));
+              cairo_line_to(k, X(u + 0.08), Y(0.36));
+            }
+          },
+          pal::kWhite, std::max(2.0, h * 0.08));
+      break;
+    default:  // a heart
+      p.Flat([&](cairo_t* k) { Heart(k, X(0.30), Y(0.52), h * 0.3); }, pal::kWhite, 0.95);
+  }
+  cairo_restore(cr);
+  // Laces across the slope from the tongue to the toe.
+  p.Stroke(
+      [&](cairo_t* k) {
+        for (double t : {0.25, 0.55, 0.85}) {
+          double u = 0.53 + 0.2 * t, v = 0.10 + 0.24 * t;
+          cairo_move_to(k, X(u - 0.06), Y(v - 0.03));
+          cairo_line_to(k, X(u + 0.03), Y(v + 0.12));
+        }
+      },
+      pal::kWhite, std::max(2.0, lw * 0.8));
+  // Sole.
+  p.Shape([&](cairo_t* k) { RoundRect(k, x, Y(0.76), w, h * 0.24, h * 0.1); }, pal::kWhite, false);
+}
+
 // Worn things of the dress-up scene, drawn into a box (the worn picture or a thumbnail).
 void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double h,
               bool second = false) {
@@ -638,63 +712,98 @@ void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double
       break;
     }
     case 5: {
-      double fx = second ? -1 : 1;
-      cairo_t* cr = p.cr();
-      cairo_save(cr);
-      cairo_translate(cr, x + w / 2, y + h / 2);
-      cairo_scale(cr, fx, 1);
-      p.Shape(
-          [&](cairo_t* k) {
-            cairo_move_to(k, -w * 0.4, -h * 0.3);
-            cairo_line_to(k, w * 0.05, -h * 0.3);
-            cairo_curve_to(k, w * 0.1, h * 0.0, w * 0.45, -h * 0.05, w * 0.46, h * 0.25);
-            cairo_line_to(k, w * 0.46, h * 0.4);
-            cairo_line_to(k, -w * 0.44, h * 0.4);
-            cairo_close_path(k);
-          },
-          col);
-      p.Flat([&](cairo_t* k) { cairo_rectangle(k, -w * 0.44, h * 0.26, w * 0.9, h * 0.14); },
-             pal::kWhite, 0.9);
-      // One decoration per number (with the colour, no two pairs alike).
-      switch ((j - 1) % 5) {
-        case 0:
-          p.Flat([&](cairo_t* k) { Ellipse(k, w * 0.15, h * 0.05, w * 0.07, w * 0.07); },
-                 pal::kYellow);
-          break;
-        case 1:
-          p.Stroke(
-              [&](cairo_t* k) {
-                cairo_move_to(k, -w * 0.3, h * 0.12);
-                cairo_line_to(k, w * 0.3, h * 0.12);
-              },
-              pal::kWhite, std::max(2.0, h * 0.07), 0.9);
-          break;
-        case 2:
-          p.Flat([&](cairo_t* k) { Star(k, -w * 0.05, h * 0.05, h * 0.17, h * 0.08); },
-                 pal::kYellow);
-          break;
-        case 3:
-          p.Stroke(
-              [&](cairo_t* k) {
-                for (int i = 0; i < 3; ++i) {
-                  double lx = -w * 0.2 + i * w * 0.1;
-                  cairo_move_to(k, lx, -h * 0.15);
-                  cairo_line_to(k, lx + w * 0.06, h * 0.0);
-                }
-              },
-              pal::kWhite, std::max(2.0, h * 0.05));
-          break;
-        default:
-          p.Flat([&](cairo_t* k) { Heart(k, -w * 0.05, h * 0.08, h * 0.24); }, pal::kWhite, 0.95);
-      }
-      cairo_restore(cr);
+      // The ink of the worn shoe spans 0.9 of the box across and 0.7 down, 0.2 below its top.
+      Shoe(p, j, x + w * (second ? 0.04 : 0.06), y + h * 0.2, w * 0.9, h * 0.7, second);
       break;
     }
   }
 }
 
+// The worn top of the dress-up scene: a little dog jumper shaped to the standing puppy's body. It
+// is drawn in stage coordinates (y down): the picture is centred at (555, 449) and the torso is the
+// ellipse centred at (590, 470) with radii 118 x 76 (puppy.cpp). The jumper follows the torso's
+// outline from the chest over the back; its ribbed hem runs low across the chest and rises past
+// the belly to the back in front of the tail, a sleeve covers the top of the near front leg and a
+// rolled collar shows below the chin (the face is drawn over the jumper's upper part).
+void WornTop(const Painter& p, int j) {
+  constexpr double kPicX = 555, kPicY = 449;                           // picture centre on stage
+  constexpr double kTorsoX = 590, kTorsoY = 470, kRx = 123, kRy = 81;  // torso, 5 points wider
+  constexpr double kFrontY = 503, kBackX = 668;  // where the hem meets the torso's outline
+  const Rgb col = Cycle(j), trim = Lighter(col, 0.45);
+  const double lw = p.line();
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  cairo_translate(cr, p.w() / 2.0 - kPicX, p.h() / 2.0 - kPicY);
+  const double a0 = std::numbers::pi - std::asin((kFrontY - kTorsoY) / kRy);
+  const double a1 = 2 * std::numbers::pi - std::acos((kBackX - kTorsoX) / kRx);
+  const double fx = kTorsoX + kRx * std::cos(a0);
+  const double by = kTorsoY + kRy * std::sin(a1);
+  auto hem = [&](cairo_t* k) {  // back to chest
+    cairo_curve_to(k, kBackX + 6, by + 32, kBackX - 4, 470, 640, 486);
+    cairo_curve_to(k, 610, 502, 575, 516, 530, 516);
+    cairo_curve_to(k, 505, 516, 488, 511, fx, kFrontY);
+  };
+  auto jumper = [&](cairo_t* k) {
+    cairo_new_sub_path(k);
+    cairo_save(k);
+    cairo_translate(k, kTorsoX, kTorsoY);
+    cairo_scale(k, kRx, kRy);
+    cairo_arc(k, 0, 0, 1, a0, a1);
+    cairo_restore(k);
+    hem(k);
+    cairo_close_path(k);
+  };
+  p.Shape(jumper, col);
+  // Pattern by number, inside the jumper where it shows below the head: dots, stripes, a badge,
+  // a contrasting band, another badge (the same five as the thumbnails).
+  const int pattern = (j - 1) % 5;
+  cairo_save(cr);
+  jumper(cr);
+  cairo_clip(cr);
+  if (pattern == 0) {
+    p.Flat(
+        [](cairo_t* k) {
+          for (int r = 0; r < 6; ++r)
+            for (double x = 470 + (r % 2) * 13; x < 680; x += 26) Ellipse(k, x, 400 + r * 21, 5, 5);
+        },
+        pal::kWhite, 0.9);
+  } else if (pattern == 1) {
+    p.Stroke(
+        [](cairo_t* k) {
+          for (double y = 406; y < 520; y += 16) {
+            cairo_move_to(k, 460, y);
+            cairo_line_to(k, 690, y);
+          }
+        },
+        pal::kWhite, std::max(2.0, lw * 1.4), 0.8);
+  } else if (pattern == 3) {
+    p.Flat([](cairo_t* k) { cairo_rectangle(k, 440, 484, 240, 12); },
+           j > 5 ? pal::kWhite : pal::kYellow, 0.9);
+  }
+  // Ribbed hem.
+  p.Stroke(
+      [&](cairo_t* k) {
+        cairo_move_to(k, kBackX, by);
+        hem(k);
+      },
+      trim, 11);
+  cairo_restore(cr);
+  p.Stroke(jumper, pal::kInk, lw);
+  if (pattern == 2 || pattern == 4) {
+    static const char* kBadges[4] = {"⭐", "🦴", "❤️", "🌼"};
+    p.Emoji(kBadges[(pattern == 2 ? 0 : 2) + (j > 5 ? 1 : 0)], 526, 496, 26);
+  }
+  // Sleeve over the near front leg (x 575..631), ending in a cuff.
+  p.Shape([](cairo_t* k) { RoundRect(k, 571, 474, 64, 44, 10); }, col);
+  p.Shape([](cairo_t* k) { RoundRect(k, 571, 506, 64, 12, 6); }, trim, false);
+  // Rolled collar round the neck: the head hides its upper half.
+  p.Shape([](cairo_t* k) { Ellipse(k, 553, 462, 72, 22); }, trim);
+  cairo_restore(cr);
+}
+
 void DressupUse(const Ctx& c) {
   bool second = c.n.size() >= 3;
+  if (c.N(0) == 2) return WornTop(c.p, c.N(1));
   if (c.N(0) == 1) {
     // The hat picture reaches only 18 points above the head's top: the hat fills its upper 60 %
     // with the brim about halfway between the head's top and the brows, so it sits on the
@@ -706,6 +815,14 @@ void DressupUse(const Ctx& c) {
 }
 void DressupThumb(const Ctx& c) {
   Card(c, Cycle(c.N(1)));
+  if (c.N(0) == 5) {
+    // The shoe strip is short and wide: a pair side by side, each shoe filling a 45 x 27 box
+    // inside the card's rim, so each reads as a whole shoe rather than a flat sole.
+    constexpr double kW = 45, kH = 27, kGap = 5;
+    const double y0 = 5, x0 = (c.W() - 2 * kW - kGap) / 2;
+    for (int i = 0; i < 2; ++i) Shoe(c.p, c.N(1), x0 + i * (kW + kGap), y0, kW, kH, false);
+    return;
+  }
   Wearable(c, c.N(0), c.N(1), 10, 8, c.W() - 20, c.H() - 16);
 }
 
@@ -1107,7 +1224,8 @@ void LevelCard(const Ctx& c) {
   const Painter& p = c.p;
   p.Shape([&](cairo_t* k) { RoundRect(k, 8, 8, c.W() - 16, c.H() - 18, 40); }, col);
   // The play button covers the bottom fifth of the card; the name sits clear above it.
-  p.Flat([&](cairo_t* k) { RoundRect(k, 28, 28, c.W() - 56, c.H() * 0.55, 28); }, pal::kWhite, 0.85);
+  p.Flat([&](cairo_t* k) { RoundRect(k, 28, 28, c.W() - 56, c.H() * 0.55, 28); }, pal::kWhite,
+         0.85);
   p.Emoji(kGlyph[i], c.W() / 2, 28 + c.H() * 0.275, c.H() * 0.34);
   p.Label(kName[i], c.W() / 2, c.H() * 0.695, 38, pal::kWhite);
 }
