@@ -6,7 +6,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/level_order.h"
+#include "game/levels.h"
 #include "engine/core/director.h"
 #include "host/desktop_host.h"
 #include "host/trace.h"
@@ -34,7 +34,7 @@ struct RunWatch : eng::DirectorObserver {
     char* end = nullptr;
     long level = std::strtol(detail.c_str(), &end, 10);
     if (!detail.empty() && *end == 0 && level >= 0 && level < kLevelCount)
-      scene = levelOrder()[size_t(level)].sceneName;
+      scene = game::levels()[size_t(level)].sceneName;
     else if (eng::Scene* s = eng::Director::get().activeScene())
       scene = s->className();
     run.completes.push_back({eng::Director::get().time(), detail, scene});

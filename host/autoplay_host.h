@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "game/autoplay.h"
 #include "app/play_script.h"
 
 namespace host {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/level_order.h"
+#include "game/levels.h"
 
 namespace host {
 
@@ -46,7 +46,7 @@ bool parseScene(const std::string& s, std::string& out) {
   int index = digit - '0';
   if (digit < '0' || digit > '9' || index >= kLevelCount) return false;
   std::string rest = s.substr(6);
-  if (!rest.empty() && rest != std::string("-") + levelOrder()[size_t(index)].sceneName)
+  if (!rest.empty() && rest != std::string("-") + game::levels()[size_t(index)].sceneName)
     return false;
   out = s.substr(0, 6);
   return true;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/level_order.h"
+#include "app/routes.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/sprite.h"

@@ -3,14 +3,13 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/level_order.h"
+#include "app/routes.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"
 #include "engine/render/particles.h"
 #include "engine/ui/button.h"
 #include "kit/sprite_factory.h"
-#include "screens/main_screen.h"
 
 using namespace eng;
 
@@ -123,16 +122,11 @@ void LevelScreen::ReplaceView() {
 void LevelScreen::homeAction() {
   Tap_Sound();
   Scale_In_out(homeButton, 0.1f, 1);
-  scheduleOnce(
-      [](float) {
-        Director::get().replaceScene(MainScreen::createScene(), TransitionKind::TiledFadeBLtoTR,
-                                     1.0f);
-      },
-      "toMenu", 0.5f);
+  scheduleOnce([](float) { enterMainMenu(TransitionKind::TiledFadeBLtoTR, 1.0f); }, "toMenu", 0.5f);
   TouchMethod(2.0f);
 }
 
 void LevelScreen::onKeyRealeased(Key key) {
   if (key != Key::Back) return;
-  Director::get().replaceScene(MainScreen::createScene(), TransitionKind::TiledFadeBLtoTR, 1.0f);
+  enterMainMenu(TransitionKind::TiledFadeBLtoTR, 1.0f);
 }

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/host_bridge.h"
+#include "app/routes.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/button.h"
 #include "kit/parental_gate.h"
 #include "kit/sprite_factory.h"
-#include "screens/level_screen.h"
 
 using namespace eng;
 
@@ -265,6 +265,4 @@ void MainScreen::ExitLayer(int tag) {
   }
 }
 
-void MainScreen::ReplaceScene() {
-  Director::get().replaceScene(LevelScreen::createScene(), TransitionKind::CrossFade, 1.0f);
-}
+void MainScreen::ReplaceScene() { enterLevelSelect(TransitionKind::CrossFade, 1.0f); }

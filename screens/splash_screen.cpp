@@ -1,10 +1,10 @@
 #include "screens/splash_screen.h"
 
+#include "app/routes.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/render/progress_timer.h"
 #include "kit/sprite_factory.h"
-#include "screens/main_screen.h"
 
 using namespace eng;
 
@@ -22,10 +22,9 @@ SplashScreen::SplashScreen() {
   loadingBar->setPosition(553, 230);
   loadingBar->setPercentage(0);
   addChild(loadingBar, 0);
-  loadingBar->runAction(act::seq(
-      {act::delay(0.5f), act::progressTo(5.0f, 100), act::delay(0.5f), act::call([] {
-         Director::get().replaceScene(MainScreen::createScene(), TransitionKind::FadeBlack, 0.5f);
-       })}));
+  loadingBar->runAction(
+      act::seq({act::delay(0.5f), act::progressTo(5.0f, 100), act::delay(0.5f),
+                act::call([] { enterMainMenu(TransitionKind::FadeBlack, 0.5f); })}));
 
   caption = createSprite(this, "SplashScreen_Loading.png", {558, 157}, 1, 1, 0);
   title->runAction(act::forever(

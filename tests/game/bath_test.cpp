@@ -9,7 +9,7 @@
 #include "activities/bath/bath_play.h"
 #include "activities/bath/bath_view.h"
 #include "app/globals.h"
-#include "app/level_order.h"
+#include "game/levels.h"
 #include "engine/core/sprite.h"
 #include "engine/render/particles.h"
 #include "engine/render/progress_timer.h"
@@ -70,7 +70,7 @@ class BathTest : public game::test::GameTest {
   // Enters level 0 the way the level order does and lets the bath start.
   BathView* enterBath() {
     whichLevel = 0;
-    Scene* scene = levelOrder()[0].create();
+    Scene* scene = game::levels()[0].create();
     auto* view = dynamic_cast<BathView*>(scene->children()[0].get());
     run(scene);
     return view;
@@ -156,7 +156,7 @@ TEST_F(BathTest, PlaysFromLevelSelectToLevelOneByTouchesOnly) {
   auto done = play.whereIs("NextBtn.png");
   ASSERT_TRUE(done);
   play.tap(*done);
-  const std::string next = levelOrder()[1].sceneName;
+  const std::string next = game::levels()[1].sceneName;
   ASSERT_TRUE(play.waitFor(
       [&] {
         return !Director::get().inTransition() &&

@@ -13,7 +13,7 @@
 #include "activities/dressup/dressup_view.h"
 #include "app/globals.h"
 #include "app/host_bridge.h"
-#include "app/level_order.h"
+#include "game/levels.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"

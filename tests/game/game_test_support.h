@@ -17,6 +17,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/url.h"
 #include "engine/render/label.h"
+#include "game/levels.h"
 
 namespace game::test {
 
@@ -40,6 +41,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     eng::Director::reset();
     resetGlobals();
+    installRoutes();
     auto& d = eng::Director::get();
     auto a = std::make_unique<eng::SilentAudio>();
     audio = a.get();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/globals.h"
-#include "app/level_order.h"
+#include "game/levels.h"
 #include "engine/core/sprite.h"
 #include "engine/render/label.h"
 #include "engine/render/particles.h"
@@ -420,7 +420,7 @@ TEST_P(DoneTest, DoneActsOnceAndEntersTheNextScene) {
     EXPECT_EQ(entered, "LevelScreen");
   } else {
     // A placeholder stands in for an activity that is not built yet.
-    const std::string activity = levelOrder()[size_t(c.next)].sceneName;
+    const std::string activity = game::levels()[size_t(c.next)].sceneName;
     EXPECT_TRUE(entered == activity || entered == "ComingSoonView") << entered;
   }
 }

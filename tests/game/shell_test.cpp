@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "activities/coming_soon/coming_soon_view.h"
-#include "app/app_delegate.h"
-#include "app/autoplay.h"
-#include "app/level_order.h"
+#include "game/app_delegate.h"
+#include "game/autoplay.h"
+#include "game/levels.h"
 #include "app/play_script.h"
 #include "engine/platform/store.h"
 #include "engine/render/progress_timer.h"
@@ -138,9 +138,9 @@ TEST_F(ShellTest, EveryLevelKeepsItsOverlayAndHudInItsOwnGlobals) {
       {&Playing_Hint, &Playing_setting}, {&Surgery_hint, &Surgery_Setting},
   };
   for (int level = 0; level < kLevelCount; ++level) {
-    const char* name = levelOrder()[size_t(level)].sceneName;
+    const char* name = game::levels()[size_t(level)].sceneName;
     whichLevel = level;
-    eng::Scene* scene = levelOrder()[size_t(level)].create();
+    eng::Scene* scene = game::levels()[size_t(level)].create();
     Director::get().replaceScene(scene);
     frames(1);
     eng::Node* root = scene->children()[0].get();

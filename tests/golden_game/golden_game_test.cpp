@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "game/autoplay.h"
 #include "app/globals.h"
 #include "app/play_script.h"
 #include "engine/core/director.h"

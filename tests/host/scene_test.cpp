@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 #include "app/globals.h"
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"

@@ -14,10 +14,10 @@
 #include <random>
 #include <sstream>
 
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 #include "app/globals.h"
 #include "app/host_bridge.h"
-#include "app/level_order.h"
+#include "game/levels.h"
 #include "app/play_script.h"
 #include "engine/core/director.h"
 #include "engine/core/node.h"
@@ -62,7 +62,7 @@ std::string startName(int start) {
       return "custom";
     default:
       if (start >= 0 && start < kLevelCount) {
-        return "level" + std::to_string(start) + "-" + levelOrder()[size_t(start)].sceneName;
+        return "level" + std::to_string(start) + "-" + game::levels()[size_t(start)].sceneName;
       }
       return "?";
   }

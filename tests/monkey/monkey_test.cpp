@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/level_order.h"
+#include "game/levels.h"
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"
 #include "engine/render/label.h"

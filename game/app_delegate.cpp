@@ -1,10 +1,11 @@
-#include "app/app_delegate.h"
+#include "game/app_delegate.h"
 
 #include "app/globals.h"
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/files.h"
 #include "engine/platform/store.h"
+#include "game/levels.h"
 #include "screens/splash_screen.h"
 
 using namespace eng;
@@ -19,6 +20,7 @@ AppDelegate::~AppDelegate() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+  game::installRoutes();
   auto& d = Director::get();
   SCREEN_SIZE = d.frameSize();
   d.setFrameInterval(1.0 / 60.0);

@@ -1,23 +1,10 @@
-#include "app/autoplay.h"
+#include "game/autoplay.h"
 
-#include "activities/bath/bath_play.h"
-#include "activities/dressup/dressup_play.h"
-#include "app/level_order.h"
+#include "game/levels.h"
 
 using namespace eng;
 
 namespace {
-
-struct ScriptEntry {
-  const char* scene;
-  bool (*play)(PlayContext&);
-};
-
-// Each activity's own play script; activities without one finish by themselves.
-constexpr ScriptEntry kScripts[] = {
-    {"BathView", &playBath},
-    {"DressupView", &playDressup},
-};
 
 // Records every scene entered into the report.
 struct SceneWatch : DirectorObserver {
@@ -52,9 +39,9 @@ bool tapCentredCard(PlayContext& ctx) {
 }  // namespace
 
 PlayScript playScriptFor(const std::string& sceneName) {
-  for (const auto& e : kScripts)
-    if (sceneName == e.scene) return e.play;
-  return nullptr;
+  const game::Level* row = game::levelNamed(sceneName);
+  if (!row || !row->play) return nullptr;
+  return row->play;
 }
 
 bool autoplayWholeGame(PlayContext& ctx, AutoplayReport& report) {

@@ -1,0 +1,27 @@
+// Where the screens lead: the main menu, level select and the activity of a level index. The
+// game layer installs the routes at start-up; the screens and the HUD only follow them, so
+// nothing below the game layer knows which scene a level is.
+#pragma once
+
+#include "engine/core/director.h"
+
+// Level indices run from 0 to kLevelCount - 1.
+constexpr int kLevelCount = 8;
+
+struct Routes {
+  eng::Scene* (*mainMenu)() = nullptr;
+  eng::Scene* (*levelSelect)() = nullptr;
+  // Replaces the running scene with the activity of a level index (0..kLevelCount - 1), through
+  // that level's own transition.
+  void (*level)(int index) = nullptr;
+};
+
+void setRoutes(const Routes& routes);
+const Routes& routes();
+
+// Replaces the running scene with the activity of index; an index outside 0..7 builds nothing.
+void enterLevel(int index);
+// Replaces the running scene with level select through the given transition.
+void enterLevelSelect(eng::TransitionKind kind, float duration);
+// Replaces the running scene with the main menu through the given transition.
+void enterMainMenu(eng::TransitionKind kind, float duration);

@@ -1,0 +1,56 @@
+#include "game/levels.h"
+
+#include "activities/bath/bath_play.h"
+#include "activities/bath/bath_view.h"
+#include "activities/coming_soon/coming_soon_view.h"
+#include "activities/dressup/dressup_play.h"
+#include "activities/dressup/dressup_view.h"
+#include "screens/level_screen.h"
+#include "screens/main_screen.h"
+
+using namespace eng;
+
+namespace game {
+
+namespace {
+
+// Activities that are not built yet enter a placeholder that completes at once.
+template <int Index>
+Scene* placeholder() {
+  return ComingSoonView::createScene(Index);
+}
+
+// A new activity is one row here (and the includes of its view and play script above).
+constexpr Level kLevels[] = {
+    // scene name     scene factory              play script   entered through
+    {"BathView", &BathView::createScene, &playBath, TransitionKind::FadeBlack, 0.5f},
+    {"DressupView", &DressupView::createScene, &playDressup, TransitionKind::CrossFade, 0.5f},
+    {"EatingView", &placeholder<2>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"SalonView", &placeholder<3>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"CareView", &placeholder<4>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"DogHouseView", &placeholder<5>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"PlayingView", &placeholder<6>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"SurgeryView", &placeholder<7>, nullptr, TransitionKind::CrossFade, 0.5f},
+};
+static_assert(std::size(kLevels) == kLevelCount, "one row per level index");
+
+void enterRow(int index) {
+  const Level& row = kLevels[size_t(index)];
+  Director::get().replaceScene(row.create(), row.transition, row.duration);
+}
+
+}  // namespace
+
+std::span<const Level> levels() { return kLevels; }
+
+const Level* levelNamed(std::string_view sceneName) {
+  for (const Level& row : kLevels)
+    if (sceneName == row.sceneName) return &row;
+  return nullptr;
+}
+
+void installRoutes() {
+  setRoutes({&MainScreen::createScene, &LevelScreen::createScene, &enterRow});
+}
+
+}  // namespace game
