@@ -16,9 +16,15 @@ unsigned ActivityLayer::playEffect(const std::string& file, bool loop) {
 
 void ActivityLayer::Tap_Sound() { playEffect("Tap Button New.mp3"); }
 
-void ActivityLayer::Enable_Touch() { Director::get().events().setEnabled(true); }
+void ActivityLayer::Enable_Touch() {
+  deliveryOff_ = false;
+  Director::get().events().setEnabled(true);
+}
 
-void ActivityLayer::Disable_Touch() { Director::get().events().setEnabled(false); }
+void ActivityLayer::Disable_Touch() {
+  deliveryOff_ = true;
+  Director::get().events().setEnabled(false);
+}
 
 void ActivityLayer::TouchMethod(float t) {
   Disable_Touch();
@@ -26,11 +32,10 @@ void ActivityLayer::TouchMethod(float t) {
 }
 
 void ActivityLayer::onExit() {
-  // A quiet period cut short by leaving must not leave the whole game deaf.
-  if (isScheduled("Enable_Touch")) {
-    unschedule("Enable_Touch");
-    Enable_Touch();
-  }
+  // A quiet period cut short by leaving, or delivery this layer switched off, must not leave
+  // the whole game deaf.
+  if (isScheduled("Enable_Touch")) unschedule("Enable_Touch");
+  if (deliveryOff_) Enable_Touch();
   Layer::onExit();
 }
 

@@ -41,6 +41,10 @@ class ActivityLayer : public eng::Layer {
   eng::Vec2 touchPoint;
   int touchCounter = 1;
   eng::TouchListener* touchListener = nullptr;
+
+ private:
+  // This layer switched delivery off and has not switched it on since.
+  bool deliveryOff_ = false;
 };
 
 // Wraps a root layer in a scene of its own, the way every screen is entered.
