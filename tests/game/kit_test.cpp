@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/globals.h"
-#include "game/levels.h"
 #include "engine/core/sprite.h"
 #include "engine/render/label.h"
 #include "engine/render/particles.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
+#include "game/levels.h"
 #include "game_test_support.h"
 #include "kit/activity_layer.h"
 #include "kit/hand_indication.h"

@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "activities/coming_soon/coming_soon_view.h"
-#include "game/app_delegate.h"
-#include "game/autoplay.h"
-#include "game/levels.h"
 #include "app/play_script.h"
 #include "engine/platform/store.h"
 #include "engine/render/progress_timer.h"
 #include "engine/ui/button.h"
+#include "game/app_delegate.h"
+#include "game/autoplay.h"
+#include "game/levels.h"
 #include "game_test_support.h"
 #include "kit/hand_indication.h"
 #include "kit/setting_panel.h"
