@@ -113,6 +113,10 @@ void ToolTray::ready(int t) {
   if (valid(t)) setState(t, ToolState::Ready);
 }
 
+void ToolTray::wait(int t) {
+  if (valid(t)) setState(t, ToolState::Waiting);
+}
+
 void ToolTray::press(int t) {
   if (!valid(t)) return;
   ActivityLayer::playEffect("Tap Button New.mp3");

@@ -97,6 +97,8 @@ class ToolTray {
   // --- Using ------------------------------------------------------------------------------
   // The tool becomes usable (255).
   void ready(int t);
+  // The tool cannot be taken for now (254), without being done.
+  void wait(int t);
   // The tool is taken: the tap sound, the pressed picture, the arrow hidden; a tool spent on its
   // press goes 254 with its icon.
   void press(int t);

@@ -271,6 +271,10 @@ TEST_F(ActivityKitTest, GroupsLeaveInOrderAndSpentToolsCannotBeTakenAgain) {
   EXPECT_EQ(tray.toolAt(kSlots[0]), 0);
   tray.putBack(3);
   EXPECT_EQ(tray.button(3)->opacity(), kit::kUnusable);
+  tray.ready(4);
+  tray.wait(4);
+  EXPECT_EQ(tray.state(4), ToolState::Waiting);
+  EXPECT_EQ(tray.toolAt(kSlots[1]), 0);
   // Unknown tools are ignored.
   tray.pointAt(0);
   tray.pointAt(5);
