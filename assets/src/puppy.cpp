@@ -1,6 +1,8 @@
 // Biscuit the puppy: one head, one body, one set of eyes shared by every scene.
 #include "puppy.h"
 
+#include "activities/dressup/dressup_tables.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -161,20 +163,26 @@ void Head(const Painter& p, double cx, double cy, double s, bool eyes, bool hole
   }
 }
 
+// The standing puppy stands where the dress-up scene puts its parts (the bath's dry puppy
+// stands the same way).
 StagePlace StandingPlace(Part part) {
+  auto at = [](dressup::Part d) {
+    const eng::Vec2 v = dressup::kParts[size_t(d)].position;
+    return StagePlace{v.x, kStageHeight - v.y};
+  };
   switch (part) {
     case Part::kShadow:
-      return {591, 640 - 95};
+      return at(dressup::kShadow);
     case Part::kBody:
-      return {588, 640 - 156};
+      return at(dressup::kBody);
     case Part::kFace:
-      return {552, 640 - 277};
+      return at(dressup::kFace);
     case Part::kWhites:
-      return {551, 640 - 269};
+      return at(dressup::kWhitePart);
     case Part::kPupils:
-      return {550, 640 - 268};
+      return at(dressup::kEyeBall);
     case Part::kFrontLeg:
-      return {603, 640 - 118};
+      return at(dressup::kFrontLeg);
   }
   return {0, 0};
 }

@@ -9,7 +9,10 @@ namespace biscuit::assets {
 // the parts line up when the scenes put them at their stage positions.
 enum class Part { kShadow, kBody, kFace, kWhites, kPupils, kFrontLeg };
 
-// Stage positions (y grows downwards, 640 tall) of the standing puppy's parts.
+// Height of the stage; pictures are drawn with y growing downwards.
+inline constexpr double kStageHeight = 640;
+
+// Stage positions (y grows downwards) of the standing puppy's parts.
 struct StagePlace {
   double x, y;  // centre of the picture on the stage
 };
