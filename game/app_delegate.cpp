@@ -37,8 +37,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     store.setBool("FirstTime_Enter", true);
     store.flush();
   }
-  sound = store.getInt("sound");
-  Music = store.getInt("Music");
+  // A switch is on or off: any other stored number (an edited or foreign file) counts as on,
+  // so the menu's buttons can always switch it.
+  sound = store.getInt("sound") == 0 ? 0 : 1;
+  Music = store.getInt("Music") == 0 ? 0 : 1;
 
   Audio& audio = d.audio();
   audio.playMusic("Main_Screen_BGM.mp3", true);

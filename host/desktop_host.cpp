@@ -218,6 +218,11 @@ bool DesktopHost::init(std::string& error) {
     error = "cannot create the pictures directory " + opts_.shotsDir;
     return false;
   }
+  // Said once, after the trace is attached so that it has the line too.
+  if (const std::string& problem = d.store().problem(); !problem.empty()) {
+    d.log(problem);
+    if (!opts_.log) std::cerr << "biscuit: " << problem << '\n';
+  }
   d.addObserver(this);
   observing_ = true;
   return true;

@@ -2,12 +2,12 @@
 #include "engine/platform/store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "engine/platform/files.h"
 
@@ -108,15 +108,15 @@ std::string parentDir(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Writes path.tmp, syncs it, renames it over path and syncs the directory so the rename itself
-// survives a crash.
+// Writes a temporary file of its own beside path, syncs it, renames it over path and syncs the
+// directory so the rename itself survives a crash.
 bool writeAtomically(const std::string& path, const std::string& data) {
   std::string dir = parentDir(path);
   if (!Files::makeDirs(dir)) return false;
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string tmp = path + ".tmp.XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
@@ -130,6 +130,53 @@ bool writeAtomically(const std::string& path, const std::string& data) {
   return true;
 }
 
+enum class ReadResult { Read, Missing, Unreadable };
+
+// Reads a regular file of at most limit bytes without ever blocking on it (a named pipe or a
+// device in its place is refused, not waited on).
+ReadResult readSmallFile(const std::string& path, size_t limit, std::string* text,
+                         std::string* why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;
+    *why = std::strerror(errno);
+    return ReadResult::Unreadable;
+  }
+  struct stat st {};
+  ReadResult result = ReadResult::Read;
+  if (::fstat(fd, &st) != 0) {
+    *why = std::strerror(errno);
+    result = ReadResult::Unreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    *why = "not a regular file";
+    result = ReadResult::Unreadable;
+  } else if (size_t(st.st_size) > limit) {
+    *why = "larger than " + std::to_string(limit) + " bytes";
+    result = ReadResult::Unreadable;
+  } else {
+    text->clear();
+    char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        *why = std::strerror(errno);
+        result = ReadResult::Unreadable;
+        break;
+      }
+      if (n == 0) break;
+      text->append(buf, size_t(n));
+      if (text->size() > limit) {
+        *why = "larger than " + std::to_string(limit) + " bytes";
+        result = ReadResult::Unreadable;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
 }  // namespace
 
 Store::Store(std::string path) : path_(std::move(path)) { load(); }
@@ -139,27 +186,42 @@ void Store::setPath(std::string p) {
   load();
 }
 
-void Store::load() {
+Store::LoadResult Store::load() {
   values_.clear();
-  if (path_.empty()) return;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in.good() && !in.eof()) return;
+  problem_.clear();
+  lastLoad_ = LoadResult::Missing;
+  if (path_.empty()) return lastLoad_;
+  std::string text, why;
+  switch (readSmallFile(path_, kMaxFileSize, &text, &why)) {
+    case ReadResult::Missing:
+      return lastLoad_;
+    case ReadResult::Unreadable:
+      problem_ =
+          path_ + " cannot be read (" + why + "); running on defaults, the file is left as it is";
+      return lastLoad_ = LoadResult::Unreadable;
+    case ReadResult::Read:
+      break;
+  }
   std::map<std::string, std::string> parsed;
-  if (parse(text.str(), &parsed)) values_ = std::move(parsed);
+  if (!parse(text, &parsed)) {
+    problem_ = path_ + " is corrupt; it is kept as " + path_ + ".bad when replaced";
+    return lastLoad_ = LoadResult::Corrupt;
+  }
+  values_ = std::move(parsed);
+  return lastLoad_ = LoadResult::Loaded;
 }
 
 bool Store::parse(const std::string& text, std::map<std::string, std::string>* out) {
   std::map<std::string, std::string> result;
-  size_t pos = 0;
+  // A byte-order mark and CRLF line ends (a file saved by a Windows editor) are accepted.
+  size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   bool sawHeader = false, sawFooter = false;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     if (nl == std::string::npos) return false;  // every line ends with a newline
     std::string line = text.substr(pos, nl - pos);
     pos = nl + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (sawFooter) return false;  // nothing after the footer
     if (!sawHeader) {
       if (line != kHeader) return false;
@@ -210,11 +272,24 @@ void Store::setInt(const std::string& key, int v) {
 
 bool Store::flush() {
   bool ok = true;
-  if (!path_.empty()) {
-    std::string text = std::string(kHeader) + "\n";
-    for (const auto& [key, value] : values_) text += escapeKey(key) + "=" + value + "\n";
-    text += std::string(kFooter) + "\n";
-    ok = writeAtomically(path_, text);
+  if (lastLoad_ == LoadResult::Unreadable) {
+    ok = false;  // the file there is not ours to replace
+  } else if (!path_.empty()) {
+    // A corrupt file is kept beside for whoever wants to look at it before it is replaced.
+    if (lastLoad_ == LoadResult::Corrupt) {
+      std::string bad = path_ + ".bad";
+      if (::rename(path_.c_str(), bad.c_str()) == 0 || errno == ENOENT)
+        lastLoad_ = LoadResult::Missing;
+      else
+        ok = false;
+    }
+    if (ok) {
+      std::string text = std::string(kHeader) + "\n";
+      for (const auto& [key, value] : values_) text += escapeKey(key) + "=" + value + "\n";
+      text += std::string(kFooter) + "\n";
+      ok = writeAtomically(path_, text);
+      if (ok) lastLoad_ = LoadResult::Loaded;
+    }
   }
   if (onFlush) onFlush(ok);
   return ok;

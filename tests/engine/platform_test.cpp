@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -50,6 +52,15 @@ class TempDir {
 void writeFile(const std::string& path, const std::string& contents) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << contents;
+}
+
+// Whether a flush of path left a temporary file of its own beside it.
+bool leftTemporaries(const std::string& path) {
+  std::error_code ec;
+  const fs::path p(path);
+  for (const auto& e : fs::directory_iterator(p.parent_path(), ec))
+    if (e.path().filename().string().rfind(p.filename().string() + ".tmp", 0) == 0) return true;
+  return false;
 }
 
 // A string literal with embedded NUL bytes, taken whole.
@@ -186,7 +197,6 @@ TEST(StoreTest, CorruptFilesReadAsAbsentAndAreReplacedAtNextFlush) {
       {"header only", header},
       {"other version", "biscuit-store 2\nx=i:5\nend\n"},
       {"no header", "x=i:5\nend\n"},
-      {"windows line ends", "biscuit-store 1\r\nx=i:5\r\nend\r\n"},
       {"wrong type letter", header + "x=s:hello\nend\n"},
       {"bool out of range", header + "x=b:2\nend\n"},
       {"bool as word", header + "x=b:true\nend\n"},
@@ -217,11 +227,150 @@ TEST(StoreTest, CorruptFilesReadAsAbsentAndAreReplacedAtNextFlush) {
     eng::Store s(path);
     EXPECT_FALSE(s.has("x"));
     EXPECT_EQ(s.getInt("x", -3), -3);
+    EXPECT_EQ(s.lastLoad(), eng::Store::LoadResult::Corrupt);
     s.setInt("fresh", 8);
     ASSERT_TRUE(s.flush());
     EXPECT_TRUE(eng::Store::parse(readFile(path), nullptr));
     EXPECT_EQ(eng::Store(path).getInt("fresh"), 8);
+    // What was there is kept beside, once: the next flush leaves it alone.
+    EXPECT_EQ(readFile(path + ".bad"), c.text);
+    s.setInt("fresh", 9);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(readFile(path + ".bad"), c.text);
   }
+}
+
+// Files that exist but are not a store the game may read: each is left exactly as it is, the
+// game runs on in-memory defaults and every flush reports failure; files a text editor may have
+// saved (a byte-order mark, CRLF line ends) read normally.
+TEST(StoreTest, HostileFilesAreLeftAloneAndEditorFilesRead) {
+  const std::string good = "biscuit-store 1\nsound=i:0\nend\n";
+  enum Expect { kReads, kLeftAlone };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    Expect expect;
+  };
+  const std::vector<Case> cases = {
+      {"a directory", [](const std::string& p) { fs::create_directories(p); }, kLeftAlone},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       kLeftAlone},
+      {"a symlink loop",
+       [](const std::string& p) {
+         fs::create_symlink(p + ".other", p);
+         fs::create_symlink(p, p + ".other");
+       },
+       kLeftAlone},
+      {"a huge file",
+       [&](const std::string& p) {
+         writeFile(p, good + std::string(eng::Store::kMaxFileSize, '#'));
+       },
+       kLeftAlone},
+      {"CRLF line ends",
+       [](const std::string& p) { writeFile(p, "biscuit-store 1\r\nsound=i:0\r\nend\r\n"); },
+       kReads},
+      {"a byte-order mark", [&](const std::string& p) { writeFile(p, "\xEF\xBB\xBF" + good); },
+       kReads},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir / "prefs.txt";
+    c.make(path);
+    const auto before = fs::symlink_status(path).type();
+    const std::string contents =
+        fs::is_regular_file(fs::symlink_status(path)) ? readFile(path) : "";
+    eng::Store s(path);
+    if (c.expect == kReads) {
+      EXPECT_EQ(s.lastLoad(), eng::Store::LoadResult::Loaded);
+      EXPECT_TRUE(s.has("sound"));
+      EXPECT_EQ(s.getInt("sound", 7), 0);
+      continue;
+    }
+    EXPECT_EQ(s.lastLoad(), eng::Store::LoadResult::Unreadable);
+    EXPECT_NE(s.problem().find(path), std::string::npos) << s.problem();
+    EXPECT_FALSE(s.has("sound"));
+    s.setInt("sound", 1);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.getInt("sound"), 1) << "the game goes on with the value in memory";
+    EXPECT_EQ(fs::symlink_status(path).type(), before);
+    if (!contents.empty()) {
+      EXPECT_EQ(readFile(path), contents);
+    }
+    EXPECT_FALSE(fs::exists(path + ".bad"));
+  }
+}
+
+// A file without read permission is not a first start: it is never overwritten with defaults.
+// Root reads every file, so as root the check runs in a child that has given up root.
+TEST(StoreTest, UnreadableFileIsNotTakenForAFirstStart) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const std::string path = dir / "prefs.txt";
+  const std::string contents = "biscuit-store 1\nsound=i:0\nend\n";
+  writeFile(path, contents);
+  fs::permissions(path, fs::perms::none);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(10);
+    eng::Store s(path);
+    if (s.lastLoad() != eng::Store::LoadResult::Unreadable) ::_exit(11);
+    s.setInt("sound", 1);
+    if (s.flush()) ::_exit(12);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(readFile(path), contents);
+}
+
+// Several copies of the game flushing into one folder and killed at random never leave an empty
+// or partial file, and a reader meanwhile never sees one.
+TEST(StoreTest, ConcurrentWritersKilledAtRandomNeverLeaveABrokenFile) {
+  TempDir dir;
+  const std::string path = dir / "prefs.txt";
+  {
+    eng::Store s(path);
+    s.setInt("sound", 1);
+    ASSERT_TRUE(s.flush());
+  }
+  std::mt19937 rng(77);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<pid_t> pids;
+    for (int w = 0; w < 3; ++w) {
+      pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        eng::Store s(path);
+        for (int v = 0;; v = 1 - v) {
+          s.setInt("sound", v);
+          s.flush();
+        }
+      }
+      pids.push_back(pid);
+    }
+    for (int r = 0; r < 200; ++r) {
+      eng::Store reader(path);
+      ASSERT_EQ(reader.lastLoad(), eng::Store::LoadResult::Loaded);
+      ASSERT_TRUE(reader.has("sound"));
+    }
+    for (pid_t pid : pids) {
+      ::usleep(static_cast<useconds_t>(rng() % 2000));
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(eng::Store::parse(readFile(path), nullptr));
+  }
+  // Killed writers may leave their own temporary files, never the store itself broken.
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.path().filename() != "prefs.txt") {
+      EXPECT_EQ(e.path().filename().string().rfind("prefs.txt.tmp.", 0), 0u) << e.path();
+    }
 }
 
 TEST(StoreTest, FlushReportsFailureWhenTheFileCannotBeWritten) {
@@ -246,7 +395,7 @@ TEST(StoreTest, FlushReportsFailureWhenTheFileCannotBeWritten) {
     s.setBool("sound", true);
     EXPECT_FALSE(s.flush());
     EXPECT_EQ(results, std::vector<bool>{false});
-    EXPECT_FALSE(fs::exists(c.path + ".tmp"));
+    EXPECT_FALSE(leftTemporaries(c.path));
     EXPECT_TRUE(s.getBool("sound")) << "the value stays in memory";
   }
 }

@@ -211,6 +211,30 @@ TEST_F(ShellTest, MainMenuSwitchesStoreWhatTheyShow) {
   EXPECT_TRUE(play.whereIs("Setting_MusicOff.png"));
 }
 
+// Switches stored as numbers the game cannot show (an edited file) read as on, and the menu's
+// buttons switch them off and write what they show.
+TEST_F(ShellTest, OutOfRangeSwitchesReadAsOnAndCanBeSwitched) {
+  {
+    eng::Store s((dir / "prefs.txt").string());
+    s.setBool("FirstTime_Enter", true);
+    s.setInt("sound", 2);
+    s.setInt("Music", -7);
+    ASSERT_TRUE(s.flush());
+  }
+  Director::get().store().load();
+  start();
+  EXPECT_EQ(sound, 1);
+  EXPECT_EQ(Music, 1);
+  toMenu(play);
+  play.tap(*play.whereIs("Setting_SoundOn.png"));
+  play.tap(*play.whereIs("Setting_MusicOn.png"));
+  EXPECT_EQ(sound, 0);
+  EXPECT_EQ(Music, 0);
+  eng::Store reread((dir / "prefs.txt").string());
+  EXPECT_EQ(reread.getInt("sound", 5), 0);
+  EXPECT_EQ(reread.getInt("Music", 5), 0);
+}
+
 class MainMenuTest : public test::GameTest {};
 
 // On every screen shape the five icons slide in to the real screen edges, each landing with its
