@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
@@ -74,13 +75,13 @@ void DesktopBridge::saveImageToGallery(const std::string& file) {
   lastCopy_.clear();
   if (eng::Files::makeDirs(gallery_)) {
     std::ifstream in(from, std::ios::binary);
-    std::string tmp = gallery_ + "/.biscuit-photo.part";
-    if (in) {
-      std::ofstream out(tmp, std::ios::binary);
-      out << in.rdbuf();
-      out.close();
+    std::ostringstream photo;
+    photo << in.rdbuf();
+    std::string tmp = gallery_ + "/.biscuit-photo-" + std::to_string(::getpid()) + ".part";
+    // The copy is written whole (every write and the sync checked) before it gets its name.
+    if (in && !in.bad() && !photo.str().empty() && eng::Files::writeWhole(tmp, photo.str())) {
       // link() refuses an existing name, so an earlier photo is never overwritten.
-      for (int attempt = 1; out.good() && !lastOk_ && attempt < 1000; ++attempt) {
+      for (int attempt = 1; !lastOk_ && attempt < 1000; ++attempt) {
         to = gallery_ + "/" + stampedName(attempt);
         lastOk_ = ::link(tmp.c_str(), to.c_str()) == 0;
         if (!lastOk_ && errno != EEXIST) break;

@@ -532,9 +532,7 @@ bool DesktopHost::captureWindow(const SDL_Rect& area, const std::string& file) {
   SDL_RenderSetViewport(r, nullptr);
   bool ok = SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
   if (ok) {
-    std::string tmp = file + ".part";
-    ok = IMG_SavePNG(s, tmp.c_str()) == 0 && std::rename(tmp.c_str(), file.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
+    ok = eng::savePngAtomic(s, file);
   }
   SDL_FreeSurface(s);
   return ok;
@@ -612,7 +610,10 @@ void DesktopHost::takeDueShots(bool atExit) {
   for (const Shot& s : due) {
     bool ok = drawFrame(s.file);
     Trace::note(JsonLine(now, "shot").str("file", s.file).boolean("ok", ok));
-    if (!ok) std::cerr << "biscuit: could not write " << s.file << '\n';
+    if (!ok) {
+      std::cerr << "biscuit: could not write " << s.file << '\n';
+      outputFailed_ = true;
+    }
   }
 }
 
@@ -689,10 +690,20 @@ int DesktopHost::run() {
     Trace::note(JsonLine(d.time(), "shot").str("file", opts_.screenshot).boolean("ok", ok));
     if (!ok) {
       std::cerr << "biscuit: could not write " << opts_.screenshot << '\n';
-      if (code == 0) code = 1;
+      outputFailed_ = true;
     }
   }
   if (opts_.stats) stats_.report(std::cout);
+  // Outputs asked for on the command line that did not arrive whole make the run a failure.
+  if (tracing_ && !trace_.close()) {
+    std::cerr << "biscuit: could not write the trace " << opts_.trace << '\n';
+    outputFailed_ = true;
+  }
+  if (!opts_.record.empty() && !recorder_.close()) {
+    std::cerr << "biscuit: could not write the recording " << opts_.record << '\n';
+    outputFailed_ = true;
+  }
+  if (outputFailed_ && code == 0) code = 1;
   return code;
 }
 

@@ -140,6 +140,7 @@ class DesktopHost : public eng::DirectorObserver {
   std::vector<Shot> shots_;
   int shotCounter_ = 0;
   bool observing_ = false;
+  bool outputFailed_ = false;  // a --screenshot, --shots, --trace or --record file was not written
 };
 
 }  // namespace host

@@ -163,22 +163,25 @@ ReplayRecorder::~ReplayRecorder() { close(); }
 
 bool ReplayRecorder::open(const std::string& path) {
   close();
+  failed_ = false;
   f_ = std::fopen(path.c_str(), "w");
   if (!f_) return false;
-  std::fputs("# Biscuit input recording: TIME down|move|up|cancel X Y [FINGER] or TIME back\n", f_);
-  return true;
+  line("# Biscuit input recording: TIME down|move|up|cancel X Y [FINGER] or TIME back");
+  return !failed_;
 }
 
-void ReplayRecorder::write(const ReplayEvent& e) {
-  if (!f_) return;
-  std::fputs(formatReplayEvent(e).c_str(), f_);
-  std::fputc('\n', f_);
-  std::fflush(f_);
+void ReplayRecorder::line(const std::string& text) {
+  if (!f_ || failed_) return;
+  if (std::fputs(text.c_str(), f_) < 0 || std::fputc('\n', f_) == EOF || std::fflush(f_) != 0)
+    failed_ = true;
 }
 
-void ReplayRecorder::close() {
-  if (f_) std::fclose(f_);
+void ReplayRecorder::write(const ReplayEvent& e) { line(formatReplayEvent(e)); }
+
+bool ReplayRecorder::close() {
+  if (f_ && std::fclose(f_) != 0) failed_ = true;
   f_ = nullptr;
+  return !failed_;
 }
 
 }  // namespace host

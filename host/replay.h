@@ -70,11 +70,16 @@ class ReplayRecorder {
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
   bool open(const std::string& path);
+  // Writes one more line (the header line with open).
+  void line(const std::string& text);
   void write(const ReplayEvent& e);
-  void close();
+  // Closes the file; false when any line could not be written (a full disk).
+  bool close();
+  bool failed() const { return failed_; }
 
  private:
   std::FILE* f_ = nullptr;
+  bool failed_ = false;
 };
 
 }  // namespace host

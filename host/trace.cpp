@@ -131,13 +131,21 @@ Trace::Trace() = default;
 
 Trace::~Trace() {
   detach();
-  if (f_) std::fclose(f_);
+  close();
 }
 
 bool Trace::open(const std::string& path) {
-  if (f_) std::fclose(f_);
+  close();
+  failed_ = false;
   f_ = std::fopen(path.c_str(), "w");
   return f_ != nullptr;
+}
+
+bool Trace::close() {
+  if (!f_) return !failed_;
+  if (std::fclose(f_) != 0) failed_ = true;
+  f_ = nullptr;
+  return !failed_;
 }
 
 double Trace::now() { return eng::Director::get().time(); }
@@ -146,11 +154,10 @@ Trace* Trace::current() { return currentTrace(); }
 
 void Trace::write(const std::string& line) {
   if (sink_) sink_(line);
-  if (f_) {
-    std::fputs(line.c_str(), f_);
-    std::fputc('\n', f_);
+  if (f_ && !failed_) {
     // Line by line, so a run that dies still leaves everything up to that point.
-    std::fflush(f_);
+    if (std::fputs(line.c_str(), f_) < 0 || std::fputc('\n', f_) == EOF || std::fflush(f_) != 0)
+      failed_ = true;
   }
 }
 

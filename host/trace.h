@@ -44,6 +44,9 @@ class Trace : public eng::DirectorObserver {
   Trace& operator=(const Trace&) = delete;
 
   bool open(const std::string& path);
+  // Closes the file; false when any line could not be written (a full disk).
+  bool close();
+  bool failed() const { return failed_; }
   // Lines go to fn instead of a file.
   void setSink(std::function<void(const std::string&)> fn) { sink_ = std::move(fn); }
   // Becomes the current trace and hooks itself into the director's services: observer,
@@ -85,6 +88,7 @@ class Trace : public eng::DirectorObserver {
   LayerMapping mapping_;
   bool attached_ = false;
   bool logToStderr_ = false;
+  bool failed_ = false;
   std::function<void(int, const eng::Touch&)> prevDeliver_;
 };
 

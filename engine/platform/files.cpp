@@ -1,6 +1,7 @@
 // Asset lookup through search paths, and the writable directory.
 #include "engine/platform/files.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +50,74 @@ std::string defaultWritableDir() {
   return join(withoutTrailingSlashes(base), ".local/share/biscuit");
 }
 
+// Bytes left before writes fail as on a full disk (tests only); negative means no limit.
+long long writeBudget = -1;
+
+bool writeAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    size_t want = data.size() - done;
+    if (writeBudget >= 0 && static_cast<long long>(want) > writeBudget) {
+      want = static_cast<size_t>(writeBudget);
+      if (want == 0) {
+        errno = ENOSPC;
+        return false;
+      }
+    }
+    ssize_t n = ::write(fd, data.data() + done, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (writeBudget >= 0) writeBudget -= n;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string parentDir(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Writes, syncs and closes an open file, checking each; closes it in any case.
+bool finish(int fd, const std::string& data) {
+  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  return (::close(fd) == 0) && ok;
+}
+
 }  // namespace
+
+void Files::failWritesAfterForTesting(long long bytes) { writeBudget = bytes; }
+
+bool Files::writeWhole(const std::string& path, const std::string& data) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  if (finish(fd, data)) return true;
+  ::unlink(path.c_str());
+  return false;
+}
+
+bool Files::writeAtomically(const std::string& path, const std::string& data) {
+  if (path.empty()) return false;
+  std::string dir = parentDir(path);
+  if (!makeDirs(dir)) return false;
+  std::string tmp = path + ".tmp.XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  if (!finish(fd, data) || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
 
 Files::Files() = default;
 

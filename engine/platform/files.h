@@ -30,6 +30,18 @@ class Files {
   static bool exists(const std::string& path);
   static bool makeDirs(const std::string& dir);
 
+  // --- Writing files that must arrive whole -----------------------------------------------
+  // Every write, the sync and the close are checked; on any failure the partial file is
+  // removed and false is returned.
+  // Creates path (replacing a file of that name) with exactly data.
+  static bool writeWhole(const std::string& path, const std::string& data);
+  // Writes data under a temporary name of its own beside path, then renames it into place and
+  // syncs the folder: readers see the old file or the new one, never a part (several writers
+  // may share one folder).
+  static bool writeAtomically(const std::string& path, const std::string& data);
+  // Tests: every write after this many more bytes fails as on a full disk (negative: never).
+  static void failWritesAfterForTesting(long long bytes);
+
  private:
   std::string root_;
   std::vector<std::string> paths_;

@@ -88,48 +88,6 @@ bool validValue(const std::string& v) {
   return v.size() > 2 && v.compare(0, 2, "i:") == 0 && parseInt(v.substr(2), &dummy);
 }
 
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-std::string parentDir(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Writes a temporary file of its own beside path, syncs it, renames it over path and syncs the
-// directory so the rename itself survives a crash.
-bool writeAtomically(const std::string& path, const std::string& data) {
-  std::string dir = parentDir(path);
-  if (!Files::makeDirs(dir)) return false;
-  std::string tmp = path + ".tmp.XXXXXX";
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
-
 enum class ReadResult { Read, Missing, Unreadable };
 
 // Reads a regular file of at most limit bytes without ever blocking on it (a named pipe or a
@@ -287,7 +245,7 @@ bool Store::flush() {
       std::string text = std::string(kHeader) + "\n";
       for (const auto& [key, value] : values_) text += escapeKey(key) + "=" + value + "\n";
       text += std::string(kFooter) + "\n";
-      ok = writeAtomically(path_, text);
+      ok = Files::writeAtomically(path_, text);
       if (ok) lastLoad_ = LoadResult::Loaded;
     }
   }

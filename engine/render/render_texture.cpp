@@ -88,6 +88,13 @@ void RenderTexture::clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 
 bool RenderTexture::saveToFile(const std::string& name) {
+  bool ok = writePng(name);
+  // Every picture the game saves is reported, whether or not it could be written.
+  Director::get().gameEvent("file", name + (ok ? " ok" : " failed"));
+  return ok;
+}
+
+bool RenderTexture::writePng(const std::string& name) {
   SDL_Surface* s = texture_->surface();
   if (!s || name.empty()) return false;
   Files& files = Director::get().files();

@@ -37,7 +37,7 @@ class RenderTexture : public Node {
   Texture* texture() const { return texture_.get(); }
   Sprite* sprite() const { return sprite_.get(); }
   // Writes the picture as a PNG with alpha into the writable directory (atomically); false when
-  // it could not be written.
+  // it could not be written. Either way a "file" game event reports "NAME ok" or "NAME failed".
   bool saveToFile(const std::string& name);
   // Reads a picture saved into the writable directory (not cached); null when unreadable.
   static Texture* loadSaved(const std::string& name);
@@ -45,6 +45,7 @@ class RenderTexture : public Node {
   void visit(DrawContext& ctx, const Affine& parentWorld) override;
 
  private:
+  bool writePng(const std::string& name);
   Ptr<Texture> texture_;
   Ptr<Sprite> sprite_;
   std::unique_ptr<Renderer> renderer_;  // destroyed before the picture it draws into

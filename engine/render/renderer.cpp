@@ -531,20 +531,6 @@ void unpremultiplyPixels(SDL_Surface* s) {
   }
 }
 
-bool savePngAtomic(SDL_Surface* s, const std::string& path) {
-  if (!s || path.empty()) return false;
-  std::string tmp = path + ".part";
-  if (IMG_SavePNG(s, tmp.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
 Renderer::Renderer(SDL_Renderer* r, SDL_Surface* ownSurface, SDL_Surface* drawSurface, Size canvas)
     : r_(r), ownSurface_(ownSurface), canvas_(canvas) {
   Texture::releaseGpu = &Renderer::releaseAll;

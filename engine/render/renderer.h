@@ -30,8 +30,10 @@ struct Corner {
 };
 }  // namespace soft
 
+// Encodes the surface as a PNG with alpha into out.
+bool encodePng(SDL_Surface* s, std::string* out);
 // Writes the surface as a PNG with alpha under a temporary name next to path, then renames it
-// into place; false (and no file left behind) when either step fails.
+// into place; false (and no file left behind) when encoding or any write fails.
 bool savePngAtomic(SDL_Surface* s, const std::string& path);
 // Converts w x h RGBA pixels between straight and premultiplied alpha (src may equal dst).
 void premultiplyPixels(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h);

@@ -471,6 +471,23 @@ TEST(StoreTest, KillDuringFlushLeavesOldOrNewContents) {
 
 // --- Files ---------------------------------------------------------------------------------
 
+// A disk that fills up part-way through a write: both writers report failure and leave neither
+// the file nor a temporary part of it; an existing file replaced atomically keeps its contents.
+TEST(FilesWrite, ShortWritesFailAndLeaveNothingBehind) {
+  TempDir dir;
+  const std::string big(200000, 'p');
+  writeFile(dir / "kept.bin", "old");
+  eng::Files::failWritesAfterForTesting(65536);
+  EXPECT_FALSE(eng::Files::writeWhole(dir / "whole.bin", big));
+  EXPECT_FALSE(eng::Files::writeAtomically(dir / "kept.bin", big));
+  eng::Files::failWritesAfterForTesting(-1);
+  EXPECT_FALSE(fs::exists(dir / "whole.bin"));
+  EXPECT_EQ(readFile(dir / "kept.bin"), "old");
+  EXPECT_FALSE(leftTemporaries(dir / "kept.bin"));
+  EXPECT_TRUE(eng::Files::writeAtomically(dir / "kept.bin", big));
+  EXPECT_EQ(readFile(dir / "kept.bin"), big);
+}
+
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {

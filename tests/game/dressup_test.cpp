@@ -13,6 +13,7 @@
 #include "activities/dressup/dressup_view.h"
 #include "app/globals.h"
 #include "app/host_bridge.h"
+#include "engine/platform/files.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
@@ -503,6 +504,8 @@ TEST_F(DressupTest, FailedSaveHandsNothingOverAndFreesTheCamera) {
        }},
       {"target name taken by a directory",
        [](const fs::path& d) { fs::create_directories(d / "Image_Save.png"); }},
+      {"disk full part-way through the picture",
+       [](const fs::path&) { Files::failWritesAfterForTesting(4096); }},
   };
   enterSettled();
   dressAll();
@@ -517,17 +520,25 @@ TEST_F(DressupTest, FailedSaveHandsNothingOverAndFreesTheCamera) {
     seconds(1);
     EXPECT_TRUE(hostCalls.empty());
     EXPECT_TRUE(hostEvents().empty());
-    EXPECT_FALSE(fs::exists(dir / "Image_Save.png.part"));
+    for (auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find("Image_Save.png."), std::string::npos)
+          << e.path();
     EXPECT_FALSE(fs::is_regular_file(dir / "Image_Save.png"));
+    EXPECT_EQ(gameEvents.events.back(),
+              (std::pair<std::string, std::string>{"file", "Image_Save.png failed"}));
     // The camera answers the next tap at once.
     tapCamera();
     EXPECT_EQ(plays("Tap Button New.mp3"), taps + 2);
     seconds(1);
     fs::remove_all(dir / "Image_Save.png");
     Director::get().files().setWritableDir(dir.string());
+    Files::failWritesAfterForTesting(-1);
   }
-  // Mended: the next photo goes through.
+  // Mended: the next photo goes through, and says so.
   tapCamera();
+  EXPECT_EQ(gameEvents.count("file"), 7u);
+  EXPECT_EQ(gameEvents.events.back(),
+            (std::pair<std::string, std::string>{"file", "Image_Save.png ok"}));
   seconds(1);
   EXPECT_TRUE(fs::is_regular_file(dir / "Image_Save.png"));
   EXPECT_EQ(hostCalls, (std::vector<std::string>{"saveImageToGallery Image_Save.png", "exitGame"}));

@@ -54,6 +54,21 @@ TEST_F(BridgeTest, EachPhotoGetsANewNameAndKeepsItsBytes) {
   EXPECT_EQ(files, 2u);  // no temporary file left behind
 }
 
+// A full disk while copying: no photo and no partial file in the gallery, the failure reported,
+// and the next copy works once there is room again.
+TEST_F(BridgeTest, CopyOnAFullDiskLeavesNothingAndReportsFailure) {
+  DesktopBridge bridge((root / "gallery").string());
+  writePhoto(std::string(100000, 'x'));
+  eng::Files::failWritesAfterForTesting(65536);
+  bridge.saveImageToGallery("Image_Save.png");
+  eng::Files::failWritesAfterForTesting(-1);
+  EXPECT_TRUE(bridge.lastCopy().empty());
+  EXPECT_TRUE(fs::is_empty(root / "gallery"));
+  bridge.saveImageToGallery("Image_Save.png");
+  ASSERT_FALSE(bridge.lastCopy().empty());
+  EXPECT_EQ(fs::file_size(bridge.lastCopy()), 100000u);
+}
+
 TEST_F(BridgeTest, MissingPhotoCopiesNothing) {
   DesktopBridge bridge((root / "gallery").string());
   bridge.saveImageToGallery("Image_Save.png");

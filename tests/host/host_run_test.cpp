@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/director.h"
+#include "engine/platform/files.h"
 #include "engine/render/renderer.h"
 #include "host/desktop_host.h"
 #include "host/toast.h"
@@ -184,6 +185,37 @@ TEST_F(HostRunTest, RunStopsAtTheGameTimeAndWritesTheExitPictures) {
   // The empty scene was entered at 0 (picture due at 1 s, taken at exit) and then the exit one.
   EXPECT_TRUE(fs::exists(dir / "shots" / "001-Scene.png"));
   EXPECT_TRUE(fs::exists(dir / "shots" / "002-exit.png"));
+}
+
+// Outputs that cannot be written whole are failures: no partial file, a false "ok" in the trace
+// and a non-zero exit code.
+TEST_F(HostRunTest, OutputsThatCannotBeWrittenFailTheRun) {
+  Options o;
+  o.seconds = 0.2;
+  o.screenshot = (dir / "out.png").string();
+  o.trace = (dir / "t.jsonl").string();
+  start(o);
+  eng::Files::failWritesAfterForTesting(100);  // even an empty frame takes more
+  int code = desktop->run();
+  eng::Files::failWritesAfterForTesting(-1);
+  EXPECT_EQ(code, 1);
+  EXPECT_FALSE(fs::exists(dir / "out.png"));
+  for (auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find("out.png."), std::string::npos) << e.path();
+  std::ifstream t(dir / "t.jsonl");
+  std::string text((std::istreambuf_iterator<char>(t)), {});
+  EXPECT_NE(text.find(R"("ev":"shot","file":")" + (dir / "out.png").string() + R"(","ok":false)"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(HostRunTest, ATraceOnAFullDeviceFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Options o;
+  o.seconds = 0.2;
+  o.trace = "/dev/full";
+  start(o);
+  EXPECT_EQ(desktop->run(), 1);
 }
 
 }  // namespace
