@@ -46,6 +46,8 @@ using Clock = std::chrono::steady_clock;
 
 // Game time a headless replay keeps running after its last event, so its effects show.
 constexpr double kReplayTail = 3.0;
+// A replay script is text of a few lines a second; anything bigger is not one.
+constexpr size_t kMaxReplayBytes = 256u << 20;
 
 double secondsSince(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -189,28 +191,11 @@ bool DesktopHost::init(std::string& error) {
     d.logSink = [](const std::string& line) { std::cerr << line << '\n'; };
   }
 
-  if (!opts_.replay.empty()) {
-    std::ifstream in(opts_.replay);
-    if (!in) {
-      error = "cannot read the replay file " + opts_.replay;
-      return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<ReplayEvent> events;
-    std::vector<ReplayError> errors;
-    if (!parseReplay(text.str(), events, errors)) {
-      for (const auto& e : errors)
-        error += opts_.replay + ":" + std::to_string(e.line) + ": " + e.message + "\n";
-      if (!error.empty()) error.pop_back();
-      return false;
-    }
-    // Headless, a replay without --seconds ends a little after its last event.
-    if (opts_.headless && !opts_.seconds)
-      opts_.seconds = (events.empty() ? 0.0 : events.back().time) + kReplayTail;
-    replay_ = std::make_unique<ReplayPlayer>(std::move(events));
+  if (!opts_.replay.empty() && !loadReplay(error)) {
+    initFailureCode_ = 2;  // the script given on the command line cannot be played
+    return false;
   }
-  if (!opts_.record.empty() && !recorder_.open(opts_.record)) {
+  if (!opts_.record.empty() && !recorder_.open(opts_.record, startW_, startH_)) {
     error = "cannot write the recording file " + opts_.record;
     return false;
   }
@@ -225,6 +210,43 @@ bool DesktopHost::init(std::string& error) {
   }
   d.addObserver(this);
   observing_ = true;
+  return true;
+}
+
+bool DesktopHost::loadReplay(std::string& error) {
+  std::string text, why;
+  if (eng::Files::readRegularFile(opts_.replay, kMaxReplayBytes, &text, &why) !=
+      eng::Files::ReadResult::Read) {
+    error = "cannot read the replay file " + opts_.replay + (why.empty() ? "" : " (" + why + ")");
+    return false;
+  }
+  std::vector<ReplayEvent> events;
+  std::vector<ReplayError> errors;
+  ReplayWindow recorded;
+  if (!parseReplay(text, events, errors, &recorded)) {
+    for (const auto& e : errors)
+      error += opts_.replay + ":" + std::to_string(e.line) + ": " + e.message + "\n";
+    if (!error.empty()) error.pop_back();
+    return false;
+  }
+  // Buttons pinned to the screen edges sit elsewhere in a window of another shape, so a
+  // recording plays only in a window of the shape it was made in. Hand-written scripts (no
+  // header) play anywhere.
+  if (recorded.known) {
+    auto a = LayerMapping::forWindow(float(recorded.width), float(recorded.height));
+    auto b = LayerMapping::forWindow(float(startW_), float(startH_));
+    if (std::abs(a.sx - b.sx) > 1e-6f || std::abs(a.sy - b.sy) > 1e-6f) {
+      error = opts_.replay + " was recorded in a " + std::to_string(recorded.width) + "x" +
+              std::to_string(recorded.height) + " window; play it with --window " +
+              std::to_string(recorded.width) + "x" + std::to_string(recorded.height) +
+              " (or another window of that shape)";
+      return false;
+    }
+  }
+  // Headless, a replay without --seconds ends a little after its last event.
+  if (opts_.headless && !opts_.seconds)
+    opts_.seconds = (events.empty() ? 0.0 : events.back().time) + kReplayTail;
+  replay_ = std::make_unique<ReplayPlayer>(std::move(events));
   return true;
 }
 

@@ -39,6 +39,9 @@ class DesktopHost : public eng::DirectorObserver {
   // SDL, the window (or the headless surface) and renderer, the director's services, trace,
   // replay and recording. False with a message when something essential fails.
   bool init(std::string& error);
+  // The exit code for a failed init: 2 when the command line's replay script cannot be played,
+  // else 1.
+  int initFailureCode() const { return initFailureCode_; }
   // Starts the game through the application (or the sample scene with --sample); with --scene
   // the chosen scene then replaces the splash at once.
   bool launch(std::unique_ptr<eng::Application> app, std::string& error);
@@ -100,6 +103,8 @@ class DesktopHost : public eng::DirectorObserver {
   // --scene: puts the chosen scene in place of the splash right after start-up.
   void enterStartScene();
   bool setupWindow(std::string& error);
+  // Reads, checks and queues the --replay script.
+  bool loadReplay(std::string& error);
   bool captureWindow(const SDL_Rect& area, const std::string& file);
   std::string assetDir() const;
   void takeDueShots(bool atExit);
@@ -140,6 +145,7 @@ class DesktopHost : public eng::DirectorObserver {
   std::vector<Shot> shots_;
   int shotCounter_ = 0;
   bool observing_ = false;
+  int initFailureCode_ = 1;
   bool outputFailed_ = false;  // a --screenshot, --shots, --trace or --record file was not written
 };
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   host::DesktopHost desktop(options);
   if (!desktop.init(error)) {
     std::cerr << "biscuit: " << error << '\n';
-    return 1;
+    return desktop.initFailureCode();
   }
   if (!desktop.launch(options.sample ? nullptr : createGameApplication(), error)) {
     std::cerr << "biscuit: " << error << '\n';

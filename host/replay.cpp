@@ -1,5 +1,6 @@
 #include "host/replay.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -14,11 +15,20 @@ constexpr float kCentreX = 568, kCentreY = 320;
 // (frames are 1/60 s apart, far more than the slack).
 constexpr double kTimeSlack = 5e-5;
 
-bool parseNumber(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(v);
+// A time: a plain decimal number of seconds from 0 to kMaxReplayTime.
+bool parseTime(const std::string& s, double& v) {
+  if (s.empty() || s[0] == '+') return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v) && v >= 0 &&
+         v <= kMaxReplayTime;
+}
+
+// A coordinate, read as the float it is kept in: values a float cannot hold are refused, not
+// turned into infinities.
+bool parseCoordinate(const std::string& s, float& v) {
+  if (s.empty() || s[0] == '+') return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(v);
 }
 
 // Shortest decimal form with at most 4 decimals ("1.5", "0.0167", "12").
@@ -33,15 +43,49 @@ std::string trimmed(double v, int decimals) {
   if (s == "-0") s = "0";
   return s;
 }
-// The shortest decimal form of a coordinate that reads back as the same float, so a
-// recording puts the finger exactly where it was ("568", "523.3333").
+
+// The shortest text that reads back as the same float, so a recording puts the finger exactly
+// where it was ("568", "523.3333", "1e-07").
 std::string coordinate(float v) {
-  for (int decimals = 2; decimals < 9; ++decimals) {
-    std::string s = trimmed(v, decimals);
-    if (float(std::strtod(s.c_str(), nullptr)) == v) return s;  // as parseReplay reads it
-  }
-  return trimmed(v, 9);
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, ec == std::errc() ? end : buf);
+  return s == "-0" ? "0" : s;
 }
+
+// Script text quoted in a message: bytes that are not printable ASCII are shown as \xNN, so a
+// broken file cannot write control characters to the terminal.
+std::string printable(const std::string& s) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : s.substr(0, 40)) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += char(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  if (s.size() > 40) out += "...";
+  return out;
+}
+
+// "# window WxH", the header a recording starts with.
+bool parseWindowHeader(const std::string& line, int& w, int& h) {
+  const std::string tag = "# window ";
+  if (line.compare(0, tag.size(), tag) != 0) return false;
+  std::string rest = line.substr(tag.size());
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.pop_back();
+  size_t x = rest.find('x');
+  if (x == std::string::npos) return false;
+  auto num = [](const std::string& t, int& v) {
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    return !t.empty() && ec == std::errc() && end == t.data() + t.size() && v > 0 && v <= 100000;
+  };
+  return num(rest.substr(0, x), w) && num(rest.substr(x + 1), h);
+}
+
 }  // namespace
 
 LayerMapping LayerMapping::forWindow(float w, float h) {
@@ -64,7 +108,7 @@ eng::Vec2 LayerMapping::canvasToLayer(eng::Vec2 p) const {
 }
 
 bool parseReplay(const std::string& text, std::vector<ReplayEvent>& out,
-                 std::vector<ReplayError>& errors) {
+                 std::vector<ReplayError>& errors, ReplayWindow* window) {
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
@@ -76,6 +120,10 @@ bool parseReplay(const std::string& text, std::vector<ReplayEvent>& out,
   };
   while (std::getline(in, raw)) {
     ++lineNo;
+    if (int w = 0, h = 0; window && !window->known && parseWindowHeader(raw, w, h)) {
+      *window = {true, w, h};
+      continue;
+    }
     if (size_t hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
     std::istringstream words(raw);
     std::vector<std::string> w;
@@ -84,8 +132,9 @@ bool parseReplay(const std::string& text, std::vector<ReplayEvent>& out,
 
     ReplayEvent e;
     e.line = lineNo;
-    if (!parseNumber(w[0], e.time) || e.time < 0) {
-      fail("bad time '" + w[0] + "' (seconds of game time, >= 0)");
+    if (!parseTime(w[0], e.time)) {
+      fail("bad time '" + printable(w[0]) + "' (seconds of game time, 0 to " +
+           trimmed(kMaxReplayTime, 0) + ")");
       continue;
     }
     if (w.size() < 2) {
@@ -109,31 +158,29 @@ bool parseReplay(const std::string& text, std::vector<ReplayEvent>& out,
       else if (kind == "cancel")
         e.kind = ReplayEvent::Cancel;
       else {
-        fail("unknown event '" + kind + "' (down, move, up, cancel or back)");
+        fail("unknown event '" + printable(kind) + "' (down, move, up, cancel or back)");
         continue;
       }
       if (w.size() != 4 && w.size() != 5) {
-        fail("'" + kind + "' wants X Y and an optional FINGER");
+        fail("'" + printable(kind) + "' wants X Y and an optional FINGER");
         continue;
       }
-      double x = 0, y = 0;
-      if (!parseNumber(w[2], x) || !parseNumber(w[3], y)) {
-        fail("bad coordinates '" + w[2] + " " + w[3] + "'");
+      if (!parseCoordinate(w[2], e.pos.x) || !parseCoordinate(w[3], e.pos.y)) {
+        fail("bad coordinates '" + printable(w[2]) + " " + printable(w[3]) + "'");
         continue;
       }
-      e.pos = {float(x), float(y)};
       if (w.size() == 5) {
         char* end = nullptr;
         long f = std::strtol(w[4].c_str(), &end, 10);
         if (end != w[4].c_str() + w[4].size() || f < 0 || f > 63) {
-          fail("bad finger '" + w[4] + "' (0 to 63)");
+          fail("bad finger '" + printable(w[4]) + "' (0 to 63)");
           continue;
         }
         e.finger = int(f);
       }
     }
     if (e.time < last) {
-      fail("time " + w[0] + " is before the previous event's");
+      fail("time " + printable(w[0]) + " is before the previous event's");
       continue;
     }
     last = e.time;
@@ -161,12 +208,13 @@ std::vector<ReplayEvent> ReplayPlayer::due(double now) {
 
 ReplayRecorder::~ReplayRecorder() { close(); }
 
-bool ReplayRecorder::open(const std::string& path) {
+bool ReplayRecorder::open(const std::string& path, int windowW, int windowH) {
   close();
   failed_ = false;
   f_ = std::fopen(path.c_str(), "w");
   if (!f_) return false;
   line("# Biscuit input recording: TIME down|move|up|cancel X Y [FINGER] or TIME back");
+  line("# window " + std::to_string(windowW) + "x" + std::to_string(windowH));
   return !failed_;
 }
 

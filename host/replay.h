@@ -32,6 +32,15 @@ struct ReplayEvent {
   bool operator==(const ReplayEvent&) const = default;
 };
 
+// The latest time a script may name (about eleven days of game time).
+constexpr double kMaxReplayTime = 1e6;
+
+// The window a recording was made in, from its "# window WxH" header line.
+struct ReplayWindow {
+  bool known = false;
+  int width = 0, height = 0;
+};
+
 // A parse failure: the 1-based line and what is wrong with it.
 struct ReplayError {
   int line = 0;
@@ -39,11 +48,12 @@ struct ReplayError {
 };
 
 // Parses a script: `TIME down|move|up|cancel X Y [FINGER]` or `TIME back`, blank lines and `#`
-// comments (whole line or after an event). Times must be finite, >= 0 and never go backwards;
-// fingers are 0..63. Returns false if any line is bad; every bad line is listed in errors and
-// the good ones are still in out.
+// comments (whole line or after an event). Times are 0..kMaxReplayTime and never go
+// backwards; coordinates must fit a float; fingers are 0..63. A "# window WxH" line (a
+// recording's header) fills window when given. Returns false if any line is bad; every bad line
+// is listed in errors (its text shown printable) and the good ones are still in out.
 bool parseReplay(const std::string& text, std::vector<ReplayEvent>& out,
-                 std::vector<ReplayError>& errors);
+                 std::vector<ReplayError>& errors, ReplayWindow* window = nullptr);
 // One event as a script line (no newline).
 std::string formatReplayEvent(const ReplayEvent& e);
 
@@ -69,7 +79,8 @@ class ReplayRecorder {
   ~ReplayRecorder();
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
-  bool open(const std::string& path);
+  // Starts the file with the format line and the window header.
+  bool open(const std::string& path, int windowW, int windowH);
   // Writes one more line (the header line with open).
   void line(const std::string& text);
   void write(const ReplayEvent& e);

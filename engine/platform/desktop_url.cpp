@@ -5,8 +5,9 @@
 #include <sys/wait.h>
 
 #include <strings.h>
-#include <algorithm>
+
 #include <cerrno>
+#include <thread>
 
 extern char** environ;
 
@@ -38,25 +39,20 @@ bool isOpenableUrl(const std::string& url) {
   return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
 }
 
-DesktopUrlOpener::~DesktopUrlOpener() { reap(); }
-
-void DesktopUrlOpener::reap() {
-  std::erase_if(children_, [](pid_t pid) {
-    int status = 0;
-    pid_t r = ::waitpid(pid, &status, WNOHANG);
-    return r == pid || (r < 0 && errno == ECHILD);
-  });
-}
-
 bool DesktopUrlOpener::open(const std::string& url) {
-  reap();
   if (!isOpenableUrl(url)) return false;
   std::string program = "xdg-open";
   std::string arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
   if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  children_.push_back(pid);
+  ++*pending_;
+  std::thread([pid, pending = pending_] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    --*pending;
+  }).detach();
   return true;
 }
 

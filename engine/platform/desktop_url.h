@@ -3,8 +3,9 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/platform/url.h"
 
@@ -16,19 +17,18 @@ namespace eng {
 bool isOpenableUrl(const std::string& url);
 
 // Hands addresses to `xdg-open`, started directly with an argument vector (never through a
-// shell) and not waited for; finished children are reaped on later calls and on destruction.
+// shell). The game does not wait for it: a small waiting thread per child collects it as soon as
+// it exits, so no finished child lingers as a zombie.
 class DesktopUrlOpener : public UrlOpener {
  public:
-  ~DesktopUrlOpener() override;
   // False for addresses isOpenableUrl() rejects, and when xdg-open cannot be started.
   bool open(const std::string& url) override;
-  // Children started and not yet reaped.
-  size_t pendingChildren() const { return children_.size(); }
-  // Collects children that have exited, without waiting.
-  void reap();
+  // Children started and not yet collected.
+  size_t pendingChildren() const { return *pending_; }
 
  private:
-  std::vector<pid_t> children_;
+  // Shared with the waiting threads, which may outlive the opener.
+  std::shared_ptr<std::atomic<size_t>> pending_ = std::make_shared<std::atomic<size_t>>(0);
 };
 
 }  // namespace eng

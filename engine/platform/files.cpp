@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -89,6 +90,50 @@ bool finish(int fd, const std::string& data) {
 }
 
 }  // namespace
+
+Files::ReadResult Files::readRegularFile(const std::string& path, size_t limit, std::string* text,
+                                         std::string* why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;
+    *why = std::strerror(errno);
+    return ReadResult::Unreadable;
+  }
+  struct stat st {};
+  ReadResult result = ReadResult::Read;
+  const std::string tooLarge = "larger than " + std::to_string(limit) + " bytes";
+  if (::fstat(fd, &st) != 0) {
+    *why = std::strerror(errno);
+    result = ReadResult::Unreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    *why = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+    result = ReadResult::Unreadable;
+  } else if (size_t(st.st_size) > limit) {
+    *why = tooLarge;
+    result = ReadResult::Unreadable;
+  } else {
+    text->clear();
+    char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        *why = std::strerror(errno);
+        result = ReadResult::Unreadable;
+        break;
+      }
+      if (n == 0) break;
+      text->append(buf, size_t(n));
+      if (text->size() > limit) {  // grew while being read
+        *why = tooLarge;
+        result = ReadResult::Unreadable;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
+}
 
 void Files::failWritesAfterForTesting(long long bytes) { writeBudget = bytes; }
 

@@ -30,6 +30,13 @@ class Files {
   static bool exists(const std::string& path);
   static bool makeDirs(const std::string& dir);
 
+  // Reads a regular file of at most limit bytes without ever blocking on it (a named pipe or a
+  // device in its place is refused, not waited on). Missing only when nothing is there; for
+  // Unreadable, why says what is wrong (no permission, not a regular file, too large, ...).
+  enum class ReadResult { Read, Missing, Unreadable };
+  static ReadResult readRegularFile(const std::string& path, size_t limit, std::string* text,
+                                    std::string* why);
+
   // --- Writing files that must arrive whole -----------------------------------------------
   // Every write, the sync and the close are checked; on any failure the partial file is
   // removed and false is returned.

@@ -88,53 +88,6 @@ bool validValue(const std::string& v) {
   return v.size() > 2 && v.compare(0, 2, "i:") == 0 && parseInt(v.substr(2), &dummy);
 }
 
-enum class ReadResult { Read, Missing, Unreadable };
-
-// Reads a regular file of at most limit bytes without ever blocking on it (a named pipe or a
-// device in its place is refused, not waited on).
-ReadResult readSmallFile(const std::string& path, size_t limit, std::string* text,
-                         std::string* why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    *why = std::strerror(errno);
-    return ReadResult::Unreadable;
-  }
-  struct stat st {};
-  ReadResult result = ReadResult::Read;
-  if (::fstat(fd, &st) != 0) {
-    *why = std::strerror(errno);
-    result = ReadResult::Unreadable;
-  } else if (!S_ISREG(st.st_mode)) {
-    *why = "not a regular file";
-    result = ReadResult::Unreadable;
-  } else if (size_t(st.st_size) > limit) {
-    *why = "larger than " + std::to_string(limit) + " bytes";
-    result = ReadResult::Unreadable;
-  } else {
-    text->clear();
-    char buf[4096];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        *why = std::strerror(errno);
-        result = ReadResult::Unreadable;
-        break;
-      }
-      if (n == 0) break;
-      text->append(buf, size_t(n));
-      if (text->size() > limit) {
-        *why = "larger than " + std::to_string(limit) + " bytes";
-        result = ReadResult::Unreadable;
-        break;
-      }
-    }
-  }
-  ::close(fd);
-  return result;
-}
-
 }  // namespace
 
 Store::Store(std::string path) : path_(std::move(path)) { load(); }
@@ -150,14 +103,14 @@ Store::LoadResult Store::load() {
   lastLoad_ = LoadResult::Missing;
   if (path_.empty()) return lastLoad_;
   std::string text, why;
-  switch (readSmallFile(path_, kMaxFileSize, &text, &why)) {
-    case ReadResult::Missing:
+  switch (Files::readRegularFile(path_, kMaxFileSize, &text, &why)) {
+    case Files::ReadResult::Missing:
       return lastLoad_;
-    case ReadResult::Unreadable:
+    case Files::ReadResult::Unreadable:
       problem_ =
           path_ + " cannot be read (" + why + "); running on defaults, the file is left as it is";
       return lastLoad_ = LoadResult::Unreadable;
-    case ReadResult::Read:
+    case Files::ReadResult::Read:
       break;
   }
   std::map<std::string, std::string> parsed;

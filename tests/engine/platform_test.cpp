@@ -943,11 +943,8 @@ TEST(DesktopUrlTest, HandsTheAddressToXdgOpenAsOneArgument) {
   for (int i = 0; i < 500 && !fs::exists(out); ++i) ::usleep(10000);
   EXPECT_EQ(readFile(out), "1\n" + url + "\n");
   EXPECT_FALSE(fs::exists(dir / "pwned"));
-  for (int i = 0; i < 500 && opener.pendingChildren() > 0; ++i) {
-    ::usleep(10000);
-    opener.reap();
-  }
-  EXPECT_EQ(opener.pendingChildren(), 0u) << "the finished child is reaped";
+  for (int i = 0; i < 500 && opener.pendingChildren() > 0; ++i) ::usleep(10000);
+  EXPECT_EQ(opener.pendingChildren(), 0u) << "the finished child is reaped without another call";
 }
 
 TEST(DesktopUrlTest, MissingXdgOpenIsReportedAsFailure) {

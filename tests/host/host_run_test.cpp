@@ -97,6 +97,45 @@ TEST_F(HostRunTest, ReplayEventsArriveAtTheirFramesInCanvasPoints) {
   EXPECT_NEAR(seen[2].at.x, 0, 1e-3);
 }
 
+// Scripts that cannot be played stop start-up with a message and the command-line exit code.
+TEST_F(HostRunTest, UnplayableScriptsAreCommandLineErrors) {
+  fs::create_directories(dir / "a-folder");
+  struct Case {
+    const char* what;
+    std::string path;
+    int width, height;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a directory", (dir / "a-folder").string(), 1136, 640, "a directory"},
+      {"a missing file", (dir / "nothing-here").string(), 1136, 640, "cannot read"},
+      {"recorded in another shape", file("wide.txt", "# window 2340x1080\n0 back\n"), 1136, 640,
+       "--window 2340x1080"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Options o;
+    o.replay = c.path;
+    o.headless = true;
+    o.width = c.width;
+    o.height = c.height;
+    o.dataDir = (dir / "data").string();
+    desktop = std::make_unique<DesktopHost>(o);
+    std::string error;
+    EXPECT_FALSE(desktop->init(error));
+    EXPECT_EQ(desktop->initFailureCode(), 2);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    desktop.reset();
+    eng::Director::reset();
+  }
+  // The same shape at another size plays.
+  Options o;
+  o.replay = file("wide2.txt", "# window 2340x1080\n0 back\n");
+  o.width = 1170;
+  o.height = 540;
+  start(o);
+}
+
 TEST_F(HostRunTest, ABadReplayFileStopsStartUpNamingTheLine) {
   Options o;
   o.replay = file("bad.txt", "0 down 1 1\n0.2 wiggle 3 3\n");

@@ -1,6 +1,10 @@
 // The replay format: parsing, formatting, frame timing and the layer-coordinate mapping.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 #include "host/replay.h"
 
 namespace host {
@@ -66,6 +70,11 @@ TEST(ReplayParse, RejectsBadLinesWithTheirLineNumbers) {
       "1 down 1 2 64",   // finger out of range
       "1 down 1 2 1.5",  // fractional finger
       "1 back 3 4",      // back with coordinates
+      "1 down 1e300 2",  // a coordinate no float can hold
+      "1 down 1 -1e39",  // likewise, below
+      "1e300 down 1 2",  // a time no run lasts
+      "1000001 down 1 2",
+      "+1 down 1 2",
   };
   for (const char* line : bad) {
     std::string text = std::string("0 down 1 1\n") + line + "\n0.5 up 1 1\n";
@@ -78,6 +87,29 @@ TEST(ReplayParse, RejectsBadLinesWithTheirLineNumbers) {
     // The good lines around it still parse.
     EXPECT_EQ(out.size(), 2u) << line;
   }
+}
+
+TEST(ReplayParse, MessagesShowBadBytesAsEscapes) {
+  std::vector<ReplayEvent> out;
+  std::vector<ReplayError> errors;
+  EXPECT_FALSE(parseReplay("1 do\x1b[2Jwn 1 2\n", out, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].message.find('\x1b'), std::string::npos) << errors[0].message;
+  EXPECT_NE(errors[0].message.find("\\x1b"), std::string::npos) << errors[0].message;
+}
+
+TEST(ReplayParse, ReadsTheWindowHeaderOfARecording) {
+  std::vector<ReplayEvent> out;
+  std::vector<ReplayError> errors;
+  ReplayWindow w;
+  ASSERT_TRUE(
+      parseReplay("# Biscuit input recording\n# window 2340x1080\n1 back\n", out, errors, &w));
+  EXPECT_TRUE(w.known);
+  EXPECT_EQ(w.width, 2340);
+  EXPECT_EQ(w.height, 1080);
+  ReplayWindow none;
+  ASSERT_TRUE(parseReplay("# window huge\n1 back\n", out, errors, &none));
+  EXPECT_FALSE(none.known);
 }
 
 TEST(ReplayParse, TimesGoingBackwardsAreRejectedButEqualTimesAreFine) {
@@ -118,6 +150,37 @@ TEST(ReplayFormat, RoundTripsThroughTheParser) {
     EXPECT_EQ(back[i].finger, events[i].finger);
   }
   EXPECT_EQ(formatReplayEvent(events[4]), "2 back");
+}
+
+// Whatever point a finger had, the recorder writes text that the parser reads back as the same
+// floats; times come back at the same frame.
+TEST(ReplayFormat, ExtremeValuesRoundTripExactly) {
+  std::mt19937 rng(99);
+  std::vector<float> specials = {0.0f,   -0.0f,   1e-3f,    9.99e-4f, 1e-7f,  -1e-30f,
+                                 1e-45f, 3.4e38f, -3.4e38f, 1e20f,    568.0f, 523.3333f,
+                                 0.1f,   1136.0f, -125.25f, 1e-38f};
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int i = 0; i < 2000; ++i) {
+    uint32_t b = bits(rng);
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    if (std::isfinite(f)) specials.push_back(f);
+  }
+  std::uniform_real_distribution<double> times(0, kMaxReplayTime);
+  double t = 0;
+  for (size_t i = 0; i + 1 < specials.size(); i += 2) {
+    ReplayEvent e{t, K::Move, {specials[i], specials[i + 1]}, int(i % 64), 0};
+    std::vector<ReplayEvent> back;
+    std::vector<ReplayError> errors;
+    const std::string line = formatReplayEvent(e);
+    ASSERT_TRUE(parseReplay(line, back, errors)) << line;
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].pos.x, e.pos.x) << line;
+    EXPECT_EQ(back[0].pos.y, e.pos.y) << line;
+    EXPECT_EQ(back[0].finger, e.finger) << line;
+    EXPECT_NEAR(back[0].time, e.time, 5e-5) << line;
+    t = std::min(kMaxReplayTime, times(rng));
+  }
 }
 
 // Frames run at n/60 s; an event is applied at the first frame whose time is at or after it.
