@@ -17,6 +17,7 @@ t=$(grep '"ev":"scene"' "$tmp/trace.jsonl" | grep '"action":"enter"' | grep '"na
   echo "# The bath played from start-up, as a child's finger would: the main menu's play button,"
   echo "# the first card in level select, the ten bath steps and the done button. Replay with:"
   echo "#   biscuit --headless --fast --replay $out --trace FILE"
+  grep "^# window " "$tmp/all.replay"
   echo "# The dress-up scene is entered at $t s of game time. Made by scripts/record-bath-replay.sh."
   awk -v t="$t" '!/^#/ && $1 + 0 <= t' "$tmp/all.replay"
 } >"$out"
