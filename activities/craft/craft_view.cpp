@@ -10,7 +10,6 @@
 #include "engine/render/render_texture.h"
 #include "engine/ui/scroll_view.h"
 #include "kit/hand_indication.h"
-#include "kit/setting_panel.h"
 #include "kit/sprite_factory.h"
 
 using namespace eng;
@@ -46,19 +45,12 @@ Action* pulseForever() {
 
 Scene* CraftMackingView::createScene() { return makeScene<CraftMackingView>(); }
 
-CraftMackingView::CraftMackingView() {
-  setName("CraftMackingView");
-
-  // 1. Overlay and HUD above the stage.
-  Craft_Hint = Hand_Indication::create();
-  addChild(Craft_Hint, 50);
-  Craft_setting = setting_panel::create();
-  addChild(Craft_setting, 50);
-
-  // 2. Background.
+// The overlay and the HUD (the ordinary one: its done button never shows here) are the base's.
+CraftMackingView::CraftMackingView() : kit::Activity("CraftMackingView") {
+  // Background.
   background_ = createSprite(this, "Craft_BG.png", {568, 320}, 1, 1, 0);
 
-  // 3.-6. The animal choice drops in from above over a shade.
+  // The animal choice drops in from above over a shade.
   selectionLayer_ = Layer::create();
   addChild(selectionLayer_, 5);
   selectionLayer_->setPosition(kSelectionStart);
@@ -79,11 +71,11 @@ CraftMackingView::CraftMackingView() {
                                   act::scaleTo(kSelectionThumbPop, 1.0f)}));
                 })}));
 
-  // 7. The tool panel waits off screen; the item panel is flat until a list is opened.
+  // The tool panel waits off screen; the item panel is flat until a list is opened.
   toolPanel_ = createSprite(this, "Craft_Panel.png", kToolPanelHidden, 1, 1, 0);
   itemPanel_ = createSprite(this, "Paint_Panel1.png", kItemPanel, 1, 0, 0);
 
-  // 8. Four main icons; only the paper's is active at first.
+  // Four main icons; only the paper's is active at first.
   for (int k = 1; k <= kIconCount; ++k) {
     mainIcons_[size_t(k)] =
         createSprite(toolPanel_, numbered("Craft_MainIcon", k), kIconPlaces[size_t(k)], 1, 1, 0);
@@ -91,7 +83,7 @@ CraftMackingView::CraftMackingView() {
   }
   mainIcons_[1]->setOpacity(kIconActive);
 
-  // 9. One hidden list of five thumbnails per main icon 1..3, in the cat's pictures until the
+  // One hidden list of five thumbnails per main icon 1..3, in the cat's pictures until the
   // animal is chosen.
   for (int l = 1; l <= kListCount; ++l) {
     auto* list = ScrollView::create(kListSize);
@@ -115,37 +107,29 @@ CraftMackingView::CraftMackingView() {
     }
   }
 
-  // 10. The paper and the two pieces, hidden until chosen.
+  // The paper and the two pieces, hidden until chosen.
   for (int l = 1; l <= kListCount; ++l)
     craftItems_[size_t(l)] =
         createSprite(this, "Craft_UseItem_Cat1_1.png", l == 1 ? kPaperPlace : kPiecePlace, 0, 0, 0);
   craftItems_[2]->setLocalZOrder(2);
   craftItems_[3]->setLocalZOrder(1);
 
-  // 11. The camera waits off screen to the left.
+  // The camera waits off screen to the left.
   cameraButton_ = createSprite(this, "camera.png", {kCameraHiddenX, kCameraY - mrYMaxGap}, 1, 1, 1);
   cameraButton_->setOpacity(255);
 
-  // 12. Input; 13. fit scale.
-  registerInput();
-  applyFitScale();
-}
-
-CraftMackingView::~CraftMackingView() {
-  // The globals point at children of this layer; never leave them dangling.
-  if (Craft_setting && Craft_setting->parent() == this) Craft_setting = nullptr;
-  if (Craft_Hint && Craft_Hint->parent() == this) Craft_Hint = nullptr;
+  finishBuilding();
 }
 
 void CraftMackingView::ToolHint(int n) {
   if (n < 1 || n > 3) return;
-  Craft_Hint->Tap_Effect(kToolHints[size_t(n)], 0, 0, kToolHintScale, -1, 0, 10);
+  hint()->Tap_Effect(kToolHints[size_t(n)], 0, 0, kToolHintScale, -1, 0, 10);
 }
 
 void CraftMackingView::ShowHint(int n) {
   if (n < 1 || n > 4) return;
   const Swipe& s = animal_ == kAnimalDog ? kDogSwipes[size_t(n)] : kCatSwipes[size_t(n)];
-  Craft_Hint->OneWayMove(s.from, s.to, 0, 0, kSwipeHintScale, -1);
+  hint()->OneWayMove(s.from, s.to, 0, 0, kSwipeHintScale, -1);
 }
 
 void CraftMackingView::dressThumbs() {
@@ -228,7 +212,7 @@ void CraftMackingView::OnButtonClickSideTool(Button* sender, TouchPhase phase) {
     itemThumbs_[size_t(l)][size_t(i)]->setScale(1);
   }
   if (l == 1) {
-    Craft_Hint->HideHand();
+    hint()->HideHand();
     ShowHint(1);
     playEffect("Tool Entry & Exit 1.mp3");
   }
@@ -236,7 +220,7 @@ void CraftMackingView::OnButtonClickSideTool(Button* sender, TouchPhase phase) {
 
   Sprite* piece = craftItems_[size_t(l)];
   piece->setScale(1);
-  Craft_Hint->Particle(piece->position(), kItemBurstDelay, false);
+  hint()->Particle(piece->position(), kItemBurstDelay, false);
   if (l != 1) piece->setPosition(kPieceChosenPlace[size_t(animal_ == kAnimalDog ? 1 : 2)]);
   piece->setTexture(pieceFile(animal_, l, j));
 
@@ -250,10 +234,10 @@ void CraftMackingView::OnButtonClickSideTool(Button* sender, TouchPhase phase) {
 }
 
 bool CraftMackingView::onTouchBegan(Touch* t) {
-  touchPoint = toLocal(t->location());
-  const Vec2 inPanel = toolPanel_->toLocal(t->location());
+  kit::Activity::onTouchBegan(t);
+  const Vec2 inPanel = toolPanel_->toLocal(touchWorld());
 
-  // 1. The camera.
+  // The camera.
   if (cameraButton_->boundingBox().contains(touchPoint) && cameraButton_->opacity() == 255) {
     playEffect("Camera.mp3");
     Tap_Sound();
@@ -265,7 +249,7 @@ bool CraftMackingView::onTouchBegan(Touch* t) {
                   act::delay(kCameraToWayBack), act::call([this] { wayBack(); })}));
   }
 
-  // 2. The dog or the cat.
+  // The dog or the cat.
   for (int k = 1; k <= 2; ++k) {
     Sprite* choice = selectionThumbs_[size_t(k)];
     if (choice->boundingBox().contains(touchPoint) && choice->scaleX() > 0 &&
@@ -278,13 +262,13 @@ bool CraftMackingView::onTouchBegan(Touch* t) {
     }
   }
 
-  // 3. The main icons.
+  // The main icons.
   for (int k = 1; k <= kIconCount; ++k) {
     Sprite* icon = mainIcons_[size_t(k)];
     if (icon->boundingBox().contains(inPanel) && icon->opacity() == kIconActive &&
         icon->numberOfRunningActions() == 0) {
       Tap_Sound();
-      Craft_Hint->HideHand();
+      hint()->HideHand();
       if (k == 4)
         startAgain();
       else
@@ -292,7 +276,7 @@ bool CraftMackingView::onTouchBegan(Touch* t) {
     }
   }
 
-  // 4. The paper.
+  // The paper.
   Sprite* p = paper();
   if (p->boundingBox().contains(touchPoint)) {
     const int stage = p->tag();
@@ -302,7 +286,7 @@ bool CraftMackingView::onTouchBegan(Touch* t) {
       foldStartY_ = touchPoint.y;
     } else if (stage == kStageFolded && animal_ == kAnimalCat) {
       Tap_Sound();
-      Craft_Hint->HideHand();
+      hint()->HideHand();
       p->setTag(kStageFinished);
       p->setTexture(foldFile(animal_, chosenItem_, 5));
       mainIcons_[2]->setOpacity(kIconActive);
@@ -314,7 +298,7 @@ bool CraftMackingView::onTouchBegan(Touch* t) {
 }
 
 void CraftMackingView::onTouchMoved(Touch* t) {
-  touchPoint = toLocal(t->location());
+  kit::Activity::onTouchMoved(t);
   int n = 0;
   for (int i = 1; i <= 4 && !n; ++i)
     if (foldHeld_[size_t(i)]) n = i;
@@ -325,7 +309,7 @@ void CraftMackingView::onTouchMoved(Touch* t) {
   const float d = touchPoint.y - foldStartY_;
   const Fold& f = kFolds[size_t(n)];
   if (!foldPassed(animal_ == kAnimalDog ? f.dog : f.cat, d)) return;
-  Craft_Hint->HideHand();
+  hint()->HideHand();
   fold(n);
   foldHeld_[size_t(n)] = false;
   playEffect("PaperFlip.mp3");
@@ -357,14 +341,9 @@ void CraftMackingView::fold(int n) {
         {act::delay(kSettleDelay), act::moveBy(kSettleMove, kPaperSettle[size_t(kAnimalCat)]),
          act::call([this, p] {
            p->setTag(kStageFolded);
-           Craft_Hint->Tap_Effect(p->position(), 0, kCatTapHintDelay, kCatTapHintScale, -1, 0, 10);
+           hint()->Tap_Effect(p->position(), 0, kCatTapHintDelay, kCatTapHintScale, -1, 0, 10);
          })}));
   }
-}
-
-void CraftMackingView::onTouchEnded(Touch* t) {
-  touchPoint = toLocal(t->location());
-  logTouch(touchPoint);
 }
 
 bool CraftMackingView::SavePhoto() {

@@ -8,7 +8,7 @@
 #include "activities/craft/craft_tables.h"
 #include "engine/core/sprite.h"
 #include "engine/ui/button.h"
-#include "kit/activity_layer.h"
+#include "kit/activity.h"
 
 namespace eng {
 class RenderTexture;
@@ -16,10 +16,9 @@ class ScrollView;
 }  // namespace eng
 
 // The craft scene's root layer. Arrays are indexed from 1 (icon, list or item number).
-class CraftMackingView : public ActivityLayer {
+class CraftMackingView : public kit::Activity {
  public:
   CraftMackingView();
-  ~CraftMackingView() override;
   // A plain scene holding a new craft layer; the play activity pushes it.
   static eng::Scene* createScene();
 
@@ -35,7 +34,6 @@ class CraftMackingView : public ActivityLayer {
 
   bool onTouchBegan(eng::Touch* t) override;
   void onTouchMoved(eng::Touch* t) override;
-  void onTouchEnded(eng::Touch* t) override;
 
   // --- Read-only views for tests (play scripts look at the screen instead) ----------------
   int animal() const { return animal_; }

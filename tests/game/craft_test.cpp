@@ -13,6 +13,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/ui/scroll_view.h"
 #include "game_test_support.h"
+#include "kit/setting_panel.h"
 
 using namespace eng;
 using namespace craft;
@@ -294,6 +295,20 @@ TEST_F(CraftTest, PictureHoldsOnlyTheThreePiecesAndTheSceneLeavesOnce) {
   EXPECT_TRUE(PlayingActivityCounr[2]);
   frames(1);
   EXPECT_EQ(Director::get().runningScene(), base);
+}
+
+// Leaving the craft for level select through its HUD closes the scene it was pushed over too:
+// going back and forth never piles up scenes underneath.
+TEST_F(CraftTest, HomeFromTheCraftLeavesNoSceneUnderneath) {
+  enter();
+  seconds(2.5);  // the HUD's back key wakes after 2 s
+  Ptr<Scene> under(base);
+  view->hud()->ExitLayer(101);
+  seconds(1.5);
+  EXPECT_EQ(Director::get().sceneStackSize(), 1u);
+  EXPECT_EQ(DirectPlayContext().sceneName(), "LevelScreen");
+  EXPECT_FALSE(under->isRunning());
+  EXPECT_EQ(under->children().size(), 0u) << "the play scene underneath was closed";
 }
 
 }  // namespace

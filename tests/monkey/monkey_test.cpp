@@ -6,6 +6,7 @@
 //   BISCUIT_SOAK=1         the long run of MonkeySoak (BISCUIT_SOAK_SECONDS, default 3600)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "game/levels.h"
+#include "activities/craft/craft_view.h"
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"
 #include "engine/render/label.h"
+#include "game/levels.h"
 #include "kit/activity_layer.h"
 #include "monkey.h"
 
@@ -314,6 +316,45 @@ TEST(MonkeySelfCheck, LoopLeftPlayingIsCaught) {
   Outcome o = monkey::run(e);
   ASSERT_TRUE(o.failure) << "the loop left playing went unnoticed";
   EXPECT_EQ(o.failure->kind, "loop") << o.failure->what;
+}
+
+// --- The craft corner, pushed over a scene the way the play activity pushes it --------------
+
+// Stands in for the play scene: pushes the craft corner, and pushes a new one whenever the last
+// one has popped back, so the storm keeps landing in the craft.
+class CraftPusher : public ActivityLayer {
+ public:
+  CraftPusher() {
+    setName("CraftPusher");
+    schedule(
+        [](float) {
+          auto& d = eng::Director::get();
+          if (d.sceneStackSize() == 1 && !d.inTransition())
+            d.pushScene(CraftMackingView::createScene(), eng::TransitionKind::FadeBlack, 0.6f);
+        },
+        "push", 0.5f);
+  }
+};
+
+// Each storm lands in the craft and may leave it (home, yes) for the rest of the game.
+TEST(MonkeyCraft, StormsOverThePushedCraftKeepInvariants) {
+  TempDir dir;
+  long crafts = 0;
+  const uint64_t first = envSeed().value_or(1201);
+  for (uint64_t seed = first; seed < first + 5; ++seed) {
+    Episode e;
+    e.seed = seed;
+    e.start = monkey::kCustom;
+    e.events = envSize("BISCUIT_MONKEY_EVENTS", kDefaultEvents) / 5;
+    e.maxTouches = fingerLimit(e.seed);
+    e.storeDir = dir.str();
+    e.scene = [] { return makeScene<CraftPusher>(); };
+    Outcome o = monkey::run(e);
+    EXPECT_FALSE(o.failure) << "[" << o.failure->kind << "] " << o.failure->what << " (seed "
+                            << e.seed << ", input " << o.failure->index << ")";
+    crafts += std::count(o.scenes.begin(), o.scenes.end(), "CraftMackingView");
+  }
+  EXPECT_GE(crafts, 5);
 }
 
 // --- The long run -------------------------------------------------------------------------
