@@ -18,9 +18,10 @@ void enterLevel(int index) {
 }
 
 void enterLevelSelect(TransitionKind kind, float duration) {
-  if (current().levelSelect) Director::get().replaceScene(current().levelSelect(), kind, duration);
+  if (current().levelSelect)
+    Director::get().replaceAllScenes(current().levelSelect(), kind, duration);
 }
 
 void enterMainMenu(TransitionKind kind, float duration) {
-  if (current().mainMenu) Director::get().replaceScene(current().mainMenu(), kind, duration);
+  if (current().mainMenu) Director::get().replaceAllScenes(current().mainMenu(), kind, duration);
 }

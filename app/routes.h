@@ -21,7 +21,8 @@ const Routes& routes();
 
 // Replaces the running scene with the activity of index; an index outside 0..7 builds nothing.
 void enterLevel(int index);
-// Replaces the running scene with level select through the given transition.
+// Replaces the running scene with level select through the given transition; scenes pushed
+// under the running one (the play scene under the craft corner) are closed too.
 void enterLevelSelect(eng::TransitionKind kind, float duration);
-// Replaces the running scene with the main menu through the given transition.
+// Replaces the running scene and any pushed under it with the main menu.
 void enterMainMenu(eng::TransitionKind kind, float duration);

@@ -160,6 +160,12 @@ void Director::replaceScene(Scene* s, TransitionKind kind, float duration) {
   pending_ = TransitionScene::create(kind, duration, s);
 }
 
+void Director::replaceAllScenes(Scene* s, TransitionKind kind, float duration) {
+  if (!s) return;
+  op_ = Op::ReplaceAll;
+  pending_ = TransitionScene::create(kind, duration, s);
+}
+
 void Director::pushScene(Scene* s) {
   if (!s) return;
   op_ = Op::Push;
@@ -245,8 +251,18 @@ void Director::applyPending() {
   Scene* logical = tr ? tr->inScene() : next.get();
   switch (op) {
     case Op::Replace:
+    case Op::ReplaceAll:
     case Op::Push: {
       bool push = op == Op::Push;
+      if (op == Op::ReplaceAll) {
+        // The scenes under the running one are covered (already out of the running tree).
+        while (stack_.size() > 1) {
+          Ptr<Scene> under = stack_.front();
+          stack_.erase(stack_.begin());
+          under->cleanup();
+          notifyLeft(under.get());
+        }
+      }
       if (tr) {
         tr->out_ = old;
         tr->keepOut_ = push;  // a pushed-under scene is kept, not destroyed

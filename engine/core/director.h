@@ -78,6 +78,9 @@ class Director {
   void runWithScene(Scene* s);
   void replaceScene(Scene* s);
   void replaceScene(Scene* s, TransitionKind kind, float duration);
+  // As replaceScene, and every scene pushed under the running one is closed too, so the new
+  // scene is the only one left (leaving a pushed scene for another screen leaks nothing).
+  void replaceAllScenes(Scene* s, TransitionKind kind, float duration);
   void pushScene(Scene* s);
   void pushScene(Scene* s, TransitionKind kind, float duration);
   void popScene();
@@ -141,7 +144,7 @@ class Director {
   void notifyEntered(Scene* s);
   void notifyLeft(Scene* s);
 
-  enum class Op { None, Run, Replace, Push, Pop };
+  enum class Op { None, Run, Replace, ReplaceAll, Push, Pop };
   Op op_ = Op::None;
   Ptr<Scene> pending_;
   Ptr<Scene> running_;
