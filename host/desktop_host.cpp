@@ -1,6 +1,7 @@
 #include "host/desktop_host.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include "app/globals.h"
 #include "app/host_bridge.h"
 #include "engine/platform/application.h"
+#include "engine/platform/asset_manifest.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/desktop_url.h"
 #include "engine/platform/files.h"
@@ -146,6 +148,7 @@ bool DesktopHost::init(std::string& error) {
   auto& d = eng::Director::get();
   d.setFrameSize({float(startW_), float(startH_)});
   d.files().setAssetRoot(assetDir());
+  if (!checkPack(error)) return false;
   if (!opts_.dataDir.empty()) {
     if (!eng::Files::makeDirs(opts_.dataDir)) {
       error = "cannot create the data directory " + opts_.dataDir;
@@ -203,13 +206,52 @@ bool DesktopHost::init(std::string& error) {
     error = "cannot create the pictures directory " + opts_.shotsDir;
     return false;
   }
-  // Said once, after the trace is attached so that it has the line too.
-  if (const std::string& problem = d.store().problem(); !problem.empty()) {
+  // Said once, after the trace is attached so that it has the lines too.
+  if (!d.store().problem().empty()) packProblems_.push_back(d.store().problem());
+  for (const std::string& problem : packProblems_) {
     d.log(problem);
     if (!opts_.log) std::cerr << "biscuit: " << problem << '\n';
   }
   d.addObserver(this);
   observing_ = true;
+  return true;
+}
+
+bool DesktopHost::checkPack(std::string& error) {
+  auto& d = eng::Director::get();
+  const std::string root = d.files().assetRoot();
+  struct stat st {};
+  if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = "no asset pack in " + root + " (build it with `make`, or pass --assets DIR)";
+    return false;
+  }
+  // Names and sizes only, not contents: a few hundred stat calls.
+  std::string text, why;
+  eng::AssetManifest manifest;
+  if (eng::Files::readRegularFile(root + "/manifest.tsv", 4u << 20, &text, &why) !=
+          eng::Files::ReadResult::Read ||
+      !manifest.parse(text)) {
+    packProblems_.push_back(root + " has no readable manifest.tsv; its files are not checked");
+    return true;
+  }
+  std::unordered_map<std::string, eng::Size> sizes;
+  std::vector<std::string> missing;
+  for (const auto& e : manifest.entries()) {
+    const std::string path = root + "/" + eng::AssetManifest::packPath(e);
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+      missing.push_back(e.file);
+    if (const eng::Size* size = manifest.pictureSize(e.file)) sizes.emplace(e.file, *size);
+  }
+  d.textures().setPlaceholderSizes(std::move(sizes));
+  if (!missing.empty()) {
+    std::string names;
+    for (size_t i = 0; i < missing.size() && i < 5; ++i) names += (i ? ", " : "") + missing[i];
+    if (missing.size() > 5) names += ", ...";
+    packProblems_.push_back("asset pack " + root + ": " + std::to_string(missing.size()) + " of " +
+                            std::to_string(manifest.entries().size()) +
+                            " files missing or empty (" + names +
+                            "); missing pictures show as placeholders");
+  }
   return true;
 }
 

@@ -103,6 +103,9 @@ class DesktopHost : public eng::DirectorObserver {
   // --scene: puts the chosen scene in place of the splash right after start-up.
   void enterStartScene();
   bool setupWindow(std::string& error);
+  // Checks the asset pack against its manifest and gives the texture cache the sizes of its
+  // placeholders; false only when there is no pack at all.
+  bool checkPack(std::string& error);
   // Reads, checks and queues the --replay script.
   bool loadReplay(std::string& error);
   bool captureWindow(const SDL_Rect& area, const std::string& file);
@@ -146,6 +149,7 @@ class DesktopHost : public eng::DirectorObserver {
   int shotCounter_ = 0;
   bool observing_ = false;
   int initFailureCode_ = 1;
+  std::vector<std::string> packProblems_;  // said once the trace is attached
   bool outputFailed_ = false;  // a --screenshot, --shots, --trace or --record file was not written
 };
 

@@ -103,6 +103,8 @@ std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs:
     for (auto it = fs::recursive_directory_iterator(dir, ec);
          it != fs::recursive_directory_iterator(); ++it) {
       if (!it->is_regular_file()) continue;
+      // The pack carries its own manifest: the game checks itself against it at start-up.
+      if (it->path().lexically_normal() == (dir / "manifest.tsv").lexically_normal()) continue;
       if (!expected.count(it->path().lexically_normal()))
         unknown.push_back("unknown: " + fs::relative(it->path(), dir).string());
     }

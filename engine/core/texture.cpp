@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 
@@ -35,6 +38,29 @@ Texture* Texture::fromFile(const std::string& fullPath) {
   return make<Texture>(s, fullPath);
 }
 
+Texture* Texture::placeholder(Size size, const std::string& name) {
+  const int w = std::max(1, int(size.width + 0.5f)), h = std::max(1, int(size.height + 0.5f));
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  const int border = std::max(1, std::min(w, h) / 24);
+  for (int y = 0; y < h; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    for (int x = 0; x < w; ++x) {
+      // The two diagonals, as thick as the border.
+      const bool cross = std::abs(x * h - y * w) <= border * std::max(w, h) ||
+                         std::abs((w - 1 - x) * h - y * w) <= border * std::max(w, h);
+      const bool edge = x < border || y < border || x >= w - border || y >= h - border;
+      const bool ink = edge || cross;
+      uint8_t* px = row + size_t(x) * 4;
+      px[0] = ink ? 176 : 250;
+      px[1] = ink ? 72 : 214;
+      px[2] = ink ? 110 : 226;
+      px[3] = 255;
+    }
+  }
+  return make<Texture>(s, name);
+}
+
 uint8_t Texture::alphaAt(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
   auto* row = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
@@ -46,9 +72,15 @@ Texture* TextureCache::get(const std::string& file) {
   auto it = cache_.find(file);
   if (it != cache_.end()) return it->second.get();
   std::string path = Director::get().files().fullPath(file);
-  if (path.empty()) return nullptr;
-  Texture* t = Texture::fromFile(path);
-  if (!t) return nullptr;
+  Texture* t = path.empty() ? nullptr : Texture::fromFile(path);
+  if (!t) {
+    auto listed = placeholderSizes_.find(file);
+    if (listed == placeholderSizes_.end()) return nullptr;
+    if (reported_.insert(file).second)
+      Director::get().log((path.empty() ? "missing picture " : "broken picture ") + file);
+    t = Texture::placeholder(listed->second, file);
+    if (!t) return nullptr;
+  }
   cache_.emplace(file, t);
   return t;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -20,6 +21,9 @@ class Texture : public RefCounted {
   explicit Texture(SDL_Surface* surface, std::string name = {});
   ~Texture() override;
   static Texture* fromFile(const std::string& fullPath);
+  // A picture that plainly stands in for a missing one: a pale rose plate with a border and a
+  // cross, of the given size.
+  static Texture* placeholder(Size size, const std::string& name);
   int width() const { return w_; }
   int height() const { return h_; }
   Size size() const { return {float(w_), float(h_)}; }
@@ -45,8 +49,14 @@ class Texture : public RefCounted {
 // Loads pictures through the asset search paths and keeps them by name.
 class TextureCache {
  public:
-  // The picture for a bare file name; null when the file does not exist or cannot be read.
+  // The picture for a bare file name. When the file does not exist or cannot be decoded, a
+  // placeholder of its listed size (setPlaceholderSizes) stands in and the name is logged once;
+  // an unlisted name gives null.
   Texture* get(const std::string& file);
+  // The sizes pictures are listed at in the pack (from its manifest).
+  void setPlaceholderSizes(std::unordered_map<std::string, Size> sizes) {
+    placeholderSizes_ = std::move(sizes);
+  }
   // Drops entries nothing else uses.
   void removeUnused();
   // Drops every entry; live sprites keep their pictures, later loads read the file again.
@@ -56,6 +66,8 @@ class TextureCache {
 
  private:
   std::unordered_map<std::string, Ptr<Texture>> cache_;
+  std::unordered_map<std::string, Size> placeholderSizes_;
+  std::unordered_set<std::string> reported_;
 };
 
 }  // namespace eng

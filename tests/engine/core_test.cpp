@@ -1,8 +1,13 @@
 // Scene tree, transforms, scheduler and director behaviour.
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/actions/actions.h"
 #include "engine/core/sprite.h"
+#include "engine/core/texture.h"
+#include "engine/platform/files.h"
 #include "test_support.h"
 
 namespace eng {
@@ -328,6 +333,36 @@ TEST_F(EngineTest, SpriteOfAMissingFileIsEmpty) {
   EXPECT_EQ(s->texture(), nullptr);
   auto* e = Sprite::createEmpty({1024, 768});
   EXPECT_EQ(e->contentSize(), Size(1024, 768));
+}
+
+// A picture the pack lists but cannot give (missing, or not a picture) stands in as a visible
+// plate of its listed size, so its hit box stays; the name is logged once. Unlisted names stay
+// empty as before.
+TEST_F(EngineTest, ListedPicturesThatCannotBeLoadedStandInAtTheirSize) {
+  const std::string dir = ::testing::TempDir() + "/biscuit-placeholder";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/broken.png") << "not a picture";
+  Director::get().files().setAssetRoot(dir);
+  std::vector<std::string> logs;
+  Director::get().logSink = [&](const std::string& line) { logs.push_back(line); };
+  Director::get().textures().setPlaceholderSizes(
+      {{"gone.png", {120, 80}}, {"broken.png", {30, 40}}});
+
+  auto* gone = Sprite::create("gone.png");
+  auto* again = Sprite::create("gone.png");
+  auto* broken = Sprite::create("broken.png");
+  auto* unlisted = Sprite::create("no such picture.png");
+  EXPECT_EQ(gone->contentSize(), Size(120, 80));
+  EXPECT_EQ(again->texture(), gone->texture());
+  EXPECT_EQ(broken->contentSize(), Size(30, 40));
+  EXPECT_EQ(unlisted->texture(), nullptr);
+  EXPECT_EQ(gone->file(), "gone.png");
+  ASSERT_NE(gone->texture(), nullptr);
+  EXPECT_EQ(gone->texture()->alphaAt(60, 40), 255);  // plainly there, and hit everywhere
+  EXPECT_EQ(logs,
+            (std::vector<std::string>{"missing picture gone.png", "broken picture broken.png"}));
+  Director::get().logSink = nullptr;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

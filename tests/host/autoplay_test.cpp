@@ -3,8 +3,10 @@
 // times and places coming back exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "app/globals.h"
@@ -181,6 +183,62 @@ TEST_F(AutoplayHostTest, WholeGameRunsAndItsRecordingReplaysTheSameRun) {
   EXPECT_EQ(j->at("ev").s, "autoplay");
   EXPECT_TRUE(j->at("ok").b);
   EXPECT_EQ(j->at("completes").n, 8);
+}
+
+// A damaged pack: a seeded 30 % of its files deleted, and some pictures with a garbage header,
+// cut in half or empty. Self-play still goes through every level (missing pictures stand in as
+// placeholders of their listed size, missing sounds are silent), and the damage is named.
+TEST_F(AutoplayHostTest, SelfPlayCompletesWithADamagedPack) {
+  const fs::path pack = dir / "pack";
+  fs::copy(BISCUIT_PACK_DIR, pack, fs::copy_options::recursive);
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(pack))
+    if (e.is_regular_file() && e.path().filename() != "manifest.tsv") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::mt19937 rng(30);
+  std::shuffle(files.begin(), files.end(), rng);
+  const size_t gone = files.size() * 3 / 10;
+  for (size_t i = 0; i < gone; ++i) fs::remove(files[i]);
+  size_t broken = 0;
+  for (size_t i = gone; i < files.size() && broken < 30; ++i) {
+    if (files[i].extension() != ".png") continue;
+    std::string bytes;
+    {
+      std::ifstream in(files[i], std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string damaged[] = {"not a picture at all", bytes.substr(0, bytes.size() / 2), ""};
+    std::ofstream(files[i], std::ios::binary | std::ios::trunc) << damaged[broken % 3];
+    ++broken;
+  }
+
+  Options o;
+  o.autoplay = true;
+  o.assets = pack.string();
+  o.trace = (dir / "damaged.jsonl").string();
+  start(o, "d1");
+  std::ostringstream summary;
+  AutoplayRun run;
+  EXPECT_EQ(runAutoplay(*desktop, summary, &run), 0) << summary.str();
+  EXPECT_EQ(run.completes.size(), 8u);
+  desktop.reset();
+  std::ifstream in(dir / "damaged.jsonl");
+  std::string trace((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(trace.find("files missing or empty"), std::string::npos);
+  EXPECT_NE(trace.find("picture "), std::string::npos);
+}
+
+// No pack where the game looks: start-up stops and names the folder.
+TEST_F(AutoplayHostTest, NoPackStopsStartUpNamingTheFolder) {
+  Options o;
+  o.headless = true;
+  o.assets = (dir / "no-pack-here").string();
+  o.dataDir = (dir / "d").string();
+  desktop = std::make_unique<DesktopHost>(o);
+  std::string error;
+  EXPECT_FALSE(desktop->init(error));
+  EXPECT_EQ(desktop->initFailureCode(), 1);
+  EXPECT_NE(error.find((dir / "no-pack-here").string()), std::string::npos) << error;
 }
 
 // The committed bath script (scripts/record-bath-replay.sh) still plays the bath from start-up
