@@ -400,6 +400,25 @@ TEST(StoreTest, FlushReportsFailureWhenTheFileCannotBeWritten) {
   }
 }
 
+// A disk that fills up during a flush: the flush reports failure and the file keeps its old
+// contents whole.
+TEST(StoreTest, FlushOnAFullDiskKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir / "prefs.txt";
+  eng::Store s(path);
+  s.setInt("sound", 1);
+  ASSERT_TRUE(s.flush());
+  const std::string before = readFile(path);
+  for (int k = 0; k < 200; ++k) s.setInt("key" + std::to_string(k), k);
+  eng::Files::failWritesAfterForTesting(64);
+  EXPECT_FALSE(s.flush());
+  eng::Files::failWritesAfterForTesting(-1);
+  EXPECT_EQ(readFile(path), before);
+  EXPECT_FALSE(leftTemporaries(path));
+  EXPECT_TRUE(s.flush());
+  EXPECT_EQ(eng::Store(path).getInt("key199"), 199);
+}
+
 TEST(StoreTest, FlushIntoReadOnlyDirectoryFails) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   TempDir dir;
