@@ -3,6 +3,8 @@
 #include "activities/bath/bath_play.h"
 #include "activities/bath/bath_view.h"
 #include "activities/coming_soon/coming_soon_view.h"
+#include "activities/doghouse/doghouse_play.h"
+#include "activities/doghouse/doghouse_view.h"
 #include "activities/dressup/dressup_play.h"
 #include "activities/dressup/dressup_view.h"
 #include "screens/level_screen.h"
@@ -28,7 +30,7 @@ constexpr Level kLevels[] = {
     {"EatingView", &placeholder<2>, nullptr, TransitionKind::CrossFade, 0.5f},
     {"SalonView", &placeholder<3>, nullptr, TransitionKind::CrossFade, 0.5f},
     {"CareView", &placeholder<4>, nullptr, TransitionKind::CrossFade, 0.5f},
-    {"DogHouseView", &placeholder<5>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"DogHouseView", &DogHouseView::createScene, &playDogHouse, TransitionKind::CrossFade, 0.5f},
     {"PlayingView", &placeholder<6>, nullptr, TransitionKind::CrossFade, 0.5f},
     {"SurgeryView", &placeholder<7>, nullptr, TransitionKind::CrossFade, 0.5f},
 };

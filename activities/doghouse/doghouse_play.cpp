@@ -1,5 +1,6 @@
 #include "activities/doghouse/doghouse_play.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -104,22 +105,24 @@ bool rubbishStep(PlayContext& ctx) {
   return ctx.waitFor([&] { return tickOn(ctx, 1); }, 2);
 }
 
-// Keeps the finger down and circles it where the arrow points (set off by reach) until the
-// step's tick shows.
+// Keeps the finger down and circles it where the arrow points (set off by reach), gliding over
+// when the arrow moves on, until the step's tick shows.
 bool followArrow(PlayContext& ctx, Vec2& finger, Vec2 reach, int step, double timeout) {
+  constexpr float kGlidePerFrame = 12, kCircle = 24;
   double until = Director::get().time() + timeout;
+  float angle = 0;
   while (Director::get().time() < until) {
     if (tickOn(ctx, step)) return true;
-    auto mark = arrowMark(ctx);
-    if (!mark) {
-      ctx.frame();
-      continue;
+    if (auto mark = arrowMark(ctx)) {
+      Vec2 centre = *mark - reach;
+      angle += 0.35f;
+      Vec2 target = centre + Vec2(std::cos(angle), std::sin(angle * 1.7f) * 0.6f) * kCircle;
+      Vec2 way = target - finger;
+      float length = way.distance({0, 0});
+      finger = length > kGlidePerFrame ? finger + way * (kGlidePerFrame / length) : target;
+      ctx.move(finger);
     }
-    Vec2 target = *mark - reach;
-    ctx.moveTo(finger, target, 0.2);
-    finger = target;
-    ctx.scrub(target, 24, 0.5);
-    finger = target;
+    ctx.frame();
   }
   return tickOn(ctx, step);
 }

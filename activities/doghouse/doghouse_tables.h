@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/math.h"
+#include "kit/tool_tray.h"
 
 namespace doghouse {
 
@@ -32,39 +33,43 @@ constexpr int kFirstDecorateStep = kDecorate1;
 constexpr int listOfStep(int step) { return step - kFirstDecorateStep + 1; }
 constexpr int stepOfList(int list) { return list + kFirstDecorateStep - 1; }
 
-// Opacity marks: 255 usable (or still to do), 254 waiting or spent.
-constexpr int kEnabled = 255;
-constexpr int kWaiting = 254;
+// Opacity marks of the stage's things: 255 usable (or still to do), 254 waiting or spent.
+constexpr int kEnabled = kit::kUsable;
+constexpr int kWaiting = kit::kUnusable;
 
 // --- Tool column --------------------------------------------------------------------------------
 
-// The three slots at the right edge, top to bottom (index 1 to 3 = A, B, C).
-constexpr std::array<eng::Vec2, 4> kSlots = {{{0, 0}, {1036, 382}, {1036, 252}, {1036, 123}}};
-// The slot each step's button stands in.
-constexpr std::array<int, kStepCount + 1> kStepSlot = {0, 1, 2, 3, 1, 2, 3, 1, 2};
-constexpr eng::Vec2 slotOf(int step) { return kSlots[size_t(kStepSlot[size_t(step)])]; }
-// Buttons wait this far right of their slot until they come in.
-constexpr float kOffScreenDx = 900;
+// The three slots at the right edge, top to bottom (slot 1 first).
+constexpr eng::Vec2 kSlots[] = {{1036, 382}, {1036, 252}, {1036, 123}};
 
-// The three groups of buttons: which steps belong to each, and their arrival delays.
-struct Group {
-  int first, last;
-  std::array<float, 3> arrival;  // delay of each button's entrance, in order
+// The eight tool buttons, one per step, in three groups: 1-3, 4-6, 7-8. The first four are
+// spent as soon as they are pressed; a decoration list's button opens its list again until the
+// list is confirmed.
+constexpr kit::ToolDef kTools[kStepCount] = {
+    {.icon = "DH_MainIcon1.png", .slot = 1, .group = 1, .spentOnPress = true},
+    {.icon = "DH_MainIcon2.png", .slot = 2, .group = 1, .spentOnPress = true},
+    {.icon = "DH_MainIcon3.png", .slot = 3, .group = 1, .spentOnPress = true},
+    {.icon = "DH_MainIcon4.png", .slot = 1, .group = 2, .spentOnPress = true},
+    {.icon = "DH_MainIcon5.png", .slot = 2, .group = 2},
+    {.icon = "DH_MainIcon6.png", .slot = 3, .group = 2},
+    {.icon = "DH_MainIcon7.png", .slot = 1, .group = 3},
+    {.icon = "DH_MainIcon8.png", .slot = 2, .group = 3},
 };
-constexpr std::array<Group, 3> kGroups = {{
-    {1, 3, {1.0f, 1.3f, 1.6f}},
-    {4, 6, {1.0f, 1.3f, 1.6f}},
-    {7, 8, {1.0f, 1.3f, 0}},
-}};
+constexpr int kGroupCount = 3;
+constexpr eng::Vec2 slotOf(int step) { return kSlots[size_t(kTools[size_t(step - 1)].slot - 1)]; }
 
-// Pictures of the buttons.
-constexpr const char* kButtonIdle = "DH_Btn1.png";
-constexpr const char* kButtonSelected = "DH_Btn2.png";
+constexpr kit::TrayLook kLook = {.button = "DH_Btn1.png",
+                                 .pressed = "DH_Btn2.png",
+                                 .badgeAt = {102, 30},
+                                 .badge = "BV_DoneSign.png",
+                                 .badgeZ = 1};
 // Button 7's selected look replaces the whole plate.
 constexpr const char* kButton7Selected = "DH_MainIcon7_1.png";
-constexpr const char* kDoneSign = "BV_DoneSign.png";
-// The tick sits at the lower right of its button.
-constexpr eng::Vec2 kDoneSignAt{102, 30};
+
+// Each group arrives 1 s after its call, its buttons 0.3 s apart, the arrow on the first.
+constexpr float kGroupArrival = 1.0f, kGroupGap = 0.3f;
+// A spent group shrinks away: all but the last of three after 0.3 s, the last after 0.6 s.
+constexpr float kShrinkFirst = 0.3f, kShrinkLast = 0.6f, kButtonShrink = 0.2f;
 
 // --- Stage --------------------------------------------------------------------------------------
 
@@ -194,20 +199,9 @@ constexpr float kQuietAfterChoice = 0.3f;
 
 // --- Hints and bursts ---------------------------------------------------------------------------
 
-constexpr float kArrowFromSlot = 70;
-constexpr int kArrowToTool = -90;
 constexpr float kArrowScale = 0.8f;
 constexpr float kHandScale = 0.5f;
 constexpr float kBurstDelay = 0.2f;
 constexpr float kLevelBurstDelay = 1.0f;
-
-// --- Step endings -------------------------------------------------------------------------------
-
-// The tick: grow in, spin once, bounce.
-constexpr float kTickGrow = 0.3f, kTickSpin = 0.5f, kTickBounce = 1.1f, kTickBounceHalf = 0.2f;
-// Buttons come in and shrink away.
-constexpr float kButtonArrive = 0.6f, kButtonShrink = 0.2f;
-// A spent group shrinks away before the next comes in.
-constexpr float kShrinkFirst = 0.3f, kShrinkLast = 0.6f;
 
 }  // namespace doghouse

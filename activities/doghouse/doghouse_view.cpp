@@ -10,7 +10,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "kit/hand_indication.h"
-#include "kit/setting_panel.h"
 #include "kit/sprite_factory.h"
 
 using namespace eng;
@@ -33,29 +32,44 @@ std::string usedItemFile(int list, int item) { return twoNumbers("DH_UseItem", l
 
 Vec2 parked(int tool) { return kToolRest[size_t(tool)] + Vec2(kToolParkDx, 0); }
 
+// The towel and the repair tool pulse while they wait to be taken; the pipe breathes slowly.
+Action* toolPulse() {
+  return act::forever(
+      act::seq({act::scaleTo(kToolPulseHalf, kToolPulse), act::scaleTo(kToolPulseHalf, 1.0f)}));
+}
+Action* pipeBreathe() {
+  return act::forever(act::seq(
+      {act::scaleTo(kPipeBreatheHalf, kPipeBreathe), act::scaleTo(kPipeBreatheHalf, 1.0f)}));
+}
+
 }  // namespace
 
 Scene* DogHouseView::createScene() { return makeScene<DogHouseView>(); }
 
-DogHouseView::DogHouseView() {
-  setName("DogHouseView");
+DogHouseView::DogHouseView() : kit::Activity("DogHouseView", {&DH_Hint, &DogHouse_Setting}) {
   buildStage();
+  useSteps(steps);
+  finishBuilding();
 }
 
-DogHouseView::~DogHouseView() {
-  // The globals point at this scene's overlay and HUD only while it lives.
-  if (DH_Hint && DH_Hint->parent() == this) DH_Hint = nullptr;
-  if (DogHouse_Setting && DogHouse_Setting->parent() == this) DogHouse_Setting = nullptr;
+std::span<const kit::Step<DogHouseView>> DogHouseView::stepTable() {
+  using V = DogHouseView;
+  static constexpr kit::Step<V> kSteps[] = {
+      {"rubbish", &V::rubbishDown, &V::rubbishMoved, &V::rubbishUp, &V::rubbishDone},
+      {"wash", &V::washDown, &V::washMoved, &V::washUp, &V::washDone},
+      {"wipe", &V::wipeDown, &V::wipeMoved, &V::wipeUp, &V::wipeDone},
+      {"repair", &V::repairDown, &V::repairMoved, &V::repairUp, &V::repairDone},
+      {"decoration 1", &V::chooseToolAt, nullptr, nullptr, &V::decorationDone},
+      {"decoration 2", &V::chooseToolAt, nullptr, nullptr, &V::decorationDone},
+      {"decoration 3", &V::chooseToolAt, nullptr, nullptr, &V::decorationDone},
+      {"decoration 4", &V::chooseToolAt, nullptr, nullptr, &V::decorationDone},
+  };
+  return kSteps;
 }
 
 // --- Building the stage -----------------------------------------------------------------------
 
 void DogHouseView::buildStage() {
-  DH_Hint = Hand_Indication::create();
-  addChild(DH_Hint, 50);
-  DogHouse_Setting = setting_panel::create();
-  addChild(DogHouse_Setting, 50);
-
   backdrop = createSprite(this, "DH_BG2.png", kCanvasCentre, 1, 1, 0);
   tree = createSprite(this, "DH_Tree.png", kTreeAt, 1, 1, 0);
   tree->setAnchorPoint({0.5f, 0.0f});
@@ -84,29 +98,13 @@ void DogHouseView::buildStage() {
   houseVel = createSprite(this, kHouseVelPictures[1], kHouseVelAt, 1, 1, 1);
 
   itemPanel = createSprite(this, "DressupPanel.png", kPanelAt, 1, 0, 0);
-  buildToolButtons();
+
+  tray.build(this, hint(), kLook, kSlots, kTools);
+  tray.ready(kRubbish);
+  tray.arriveGroup(1, kGroupArrival, kGroupGap, kit::OnLanding::Point);
+
   buildPanel();
   buildTools();
-
-  registerInput();
-  applyFitScale();
-}
-
-void DogHouseView::buildToolButtons() {
-  for (int k = 1; k <= kStepCount; ++k) {
-    Vec2 slot = slotOf(k);
-    Sprite* b = createSprite(this, kButtonIdle, {slot.x + kOffScreenDx, slot.y}, 1, 1, 0);
-    b->setOpacity(kWaiting);
-    toolButtons[size_t(k)] = b;
-    doneSigns[size_t(k)] = createSprite(b, kDoneSign, kDoneSignAt, 0, 0, 1);
-    Size s = b->contentSize();
-    toolIcons[size_t(k)] =
-        createSprite(b, numbered("DH_MainIcon", k), {s.width / 2, s.height / 2}, 1, 1, 0);
-  }
-  toolButtons[1]->setOpacity(kEnabled);
-  const Group& first = kGroups[0];
-  for (int k = first.first; k <= first.last; ++k)
-    bringIn(k, first.arrival[size_t(k - first.first)], k == first.first);
 }
 
 void DogHouseView::buildPanel() {
@@ -132,12 +130,6 @@ void DogHouseView::buildPanel() {
       itemThumbs[size_t(c)][size_t(j)] = thumb;
     }
   }
-  panelDoneButton = Button::create("SV_PanelDone.png", "", "");
-  panelDoneButton->setScale(1);
-  panelDoneButton->setPosition(kPanelDoneAt);
-  panelDoneButton->setVisible(false);
-  panelDoneButton->setClickHandler([this](Button*) { confirmList(); });
-  itemPanel->addChild(panelDoneButton, 1);
 }
 
 void DogHouseView::buildTools() {
@@ -170,46 +162,16 @@ void DogHouseView::buildTools() {
 
   toolHitBox = createSprite(this, kHitBox, {0, 0}, 1, 1, 6);
   toolHitBox->setVisible(false);
+
+  panelDoneButton = Button::create("SV_PanelDone.png", "", "");
+  panelDoneButton->setScale(1);
+  panelDoneButton->setPosition(kPanelDoneAt);
+  panelDoneButton->setVisible(false);
+  panelDoneButton->setClickHandler([this](Button*) { confirmList(); });
+  itemPanel->addChild(panelDoneButton, 1);
 }
 
 // --- Tool buttons -----------------------------------------------------------------------------
-
-void DogHouseView::arrowAtSlot(int slot) {
-  Vec2 s = kSlots[size_t(slot)];
-  DH_Hint->ArrowHint({s.x - kArrowFromSlot, s.y}, kArrowToTool, 0, kArrowScale, -1);
-}
-
-void DogHouseView::tick(int step) {
-  doneSigns[size_t(step)]->runAction(
-      act::seq({act::scaleTo(kTickGrow, 1.0f), act::rotateBy(kTickSpin, 360),
-                act::scaleTo(kTickBounceHalf, kTickBounce), act::scaleTo(kTickBounceHalf, 1.0f)}));
-}
-
-void DogHouseView::shrinkAway(int step, float delay) {
-  toolButtons[size_t(step)]->runAction(
-      act::seq({act::delay(delay), act::easeBackOut(act::scaleTo(kButtonShrink, 0)),
-                act::call([] { playEffect(kEntrySound); })}));
-}
-
-void DogHouseView::bringIn(int step, float delay, bool arrow) {
-  int slot = kStepSlot[size_t(step)];
-  toolButtons[size_t(step)]->runAction(
-      act::seq({act::delay(delay), act::easeBackOut(act::moveTo(kButtonArrive, slotOf(step))),
-                act::call([this, slot, arrow] {
-                  playEffect(kEntrySound);
-                  if (arrow) arrowAtSlot(slot);
-                })}));
-}
-
-Action* DogHouseView::toolPulse() const {
-  return act::forever(
-      act::seq({act::scaleTo(kToolPulseHalf, kToolPulse), act::scaleTo(kToolPulseHalf, 1.0f)}));
-}
-
-Action* DogHouseView::pipeBreathe() const {
-  return act::forever(act::seq(
-      {act::scaleTo(kPipeBreatheHalf, kPipeBreathe), act::scaleTo(kPipeBreatheHalf, 1.0f)}));
-}
 
 void DogHouseView::comeToRest(Sprite* tool, int number) {
   tool->runAction(
@@ -217,12 +179,15 @@ void DogHouseView::comeToRest(Sprite* tool, int number) {
                 act::call([] { playEffect(kEntrySound); })}));
 }
 
+void DogHouseView::chooseToolAt(Vec2 p) {
+  if (int step = tray.toolAt(p)) chooseTool(step);
+}
+
 void DogHouseView::chooseTool(int step) {
-  DH_Hint->HideArrow();
-  Sprite* button = toolButtons[size_t(step)];
+  // The tap sound, the selected look, the arrow hidden; the first four are spent at once.
+  tray.press(step);
   switch (step) {
     case kRubbish:
-      button->setOpacity(kWaiting);
       for (Sprite* bin : {dustbinBack, dustbinFront}) {
         bool back = bin == dustbinBack;
         bin->runAction(act::seq({act::delay(kDustbinDelay),
@@ -236,17 +201,14 @@ void DogHouseView::chooseTool(int step) {
       }
       break;
     case kWash:
-      button->setOpacity(kWaiting);
       comeToRest(pipe, kPipe);
       pipe->runAction(pipeBreathe());
       break;
     case kWipe:
-      button->setOpacity(kWaiting);
       comeToRest(towel, kTowel);
       towel->runAction(toolPulse());
       break;
     case kRepair:
-      button->setOpacity(kWaiting);
       comeToRest(tool3, kRepairTool);
       tool3->runAction(toolPulse());
       break;
@@ -254,31 +216,22 @@ void DogHouseView::chooseTool(int step) {
       openList(listOfStep(step));
       break;
   }
-  toolIcons[size_t(step)]->setVisible(false);
-  button->setTexture(step == kDecorate3 ? kButton7Selected : kButtonSelected);
+  tray.icon(step)->setVisible(false);
+  if (step == kDecorate3) tray.button(step)->setTexture(kButton7Selected);
 }
 
-// --- Touches ----------------------------------------------------------------------------------
-
-bool DogHouseView::onTouchBegan(Touch* t) {
-  touchPoint = toLocal(t->location());
-  for (int k = 1; k <= kStepCount; ++k) {
-    Sprite* b = toolButtons[size_t(k)];
-    if (b->opacity() == kEnabled && b->boundingBox().contains(touchPoint)) {
-      Tap_Sound();
-      chooseTool(k);
-      break;
-    }
-  }
-  grabRubbish();
-  grabTool();
-  return true;
+bool DogHouseView::grabbed(const Sprite* tool, Vec2 p) const {
+  return tool->opacity() == kEnabled && tool->boundingBox().contains(p);
 }
 
-void DogHouseView::grabRubbish() {
+// --- Step 1: rubbish into the dustbin ---------------------------------------------------------
+
+void DogHouseView::rubbishDown(Vec2 p) {
+  chooseToolAt(p);
+  // Overlapping pieces all come up; the highest-numbered one is held.
   for (int t = 1; t <= kRubbishCount; ++t) {
     Sprite* piece = rubbish[size_t(t)];
-    if (piece->opacity() != kEnabled || !piece->boundingBox().contains(touchPoint)) continue;
+    if (!grabbed(piece, p)) continue;
     Tap_Sound();
     heldRubbish = t;
     rubbishHeld = true;
@@ -286,50 +239,10 @@ void DogHouseView::grabRubbish() {
   }
 }
 
-void DogHouseView::grabTool() {
-  auto grabbed = [this](Sprite* tool) {
-    return tool->opacity() == kEnabled && tool->boundingBox().contains(touchPoint);
-  };
-  if (grabbed(pipe)) {
-    Tap_Sound();
-    pipeHeld = true;
-    water->resetSystem();
-    pipe->stopAllActions();
-    ShowHint(1);
-    // Only one stream of water is ever heard: a second finger on the pipe must not leave the
-    // first loop playing where nothing can stop it.
-    stopShower();
-    showerSoundId = playEffect("Shower.mp3", true);
-  } else if (grabbed(towel)) {
-    Tap_Sound();
-    towelHeld = true;
-    towel->stopAllActions();
-    ShowHint(2);
-  } else if (grabbed(tool3)) {
-    Tap_Sound();
-    tool3Held = true;
-    tool3->stopAllActions();
-    // Caught in the middle of its work, it shows its resting picture again.
-    tool3->setTexture("DH_Tool3.png");
-    DH_Hint->ArrowHint(tool3Spots[1]->position(), 0, 0, kArrowScale, -1);
-  }
-}
-
-void DogHouseView::onTouchMoved(Touch* t) {
-  touchPoint = toLocal(t->location());
-  if (rubbishHeld)
-    dragRubbish();
-  else if (pipeHeld)
-    washWithPipe();
-  else if (towelHeld)
-    wipeWithTowel();
-  else if (tool3Held)
-    repairWithTool();
-}
-
-void DogHouseView::dragRubbish() {
+void DogHouseView::rubbishMoved(Vec2 p) {
+  if (!rubbishHeld) return;
   Sprite* piece = rubbish[size_t(heldRubbish)];
-  piece->setPosition(touchPoint);
+  piece->setPosition(p);
   if (!piece->boundingBox().intersects(dustbinBack->boundingBox())) return;
   piece->setLocalZOrder(0);
   piece->setOpacity(kWaiting);
@@ -340,15 +253,38 @@ void DogHouseView::dragRubbish() {
                 act::scaleTo(kThrowShrink, kThrowShrinkTo),
                 act::moveBy(kThrowSinkTime, {0, -kThrowSink}), act::scaleTo(kThrowVanish, 0)}));
   rubbishHeld = false;
-  ++stepCount;
-  DH_Hint->HideHand();
+  ++steps.counter;
+  hint()->HideHand();
   ShowHint(0);
-  if (stepCount == kRubbishCount) rubbishDone();
+  if (steps.counter == kRubbishCount) steps.finish();
 }
 
-void DogHouseView::washWithPipe() {
-  pipe->setPosition(touchPoint + kPipeFromFinger);
-  toolHitBox->setPosition(touchPoint + kWaterFromFinger);
+void DogHouseView::rubbishUp(Vec2) {
+  if (!rubbishHeld) return;
+  Sprite* piece = rubbish[size_t(heldRubbish)];
+  piece->setPosition(kRubbishHomes[size_t(heldRubbish)]);
+  piece->setLocalZOrder(heldRubbish);
+  rubbishHeld = false;
+}
+
+// --- Step 2: washing with the pipe ------------------------------------------------------------
+
+void DogHouseView::washDown(Vec2 p) {
+  chooseToolAt(p);
+  if (!grabbed(pipe, p)) return;
+  Tap_Sound();
+  pipeHeld = true;
+  water->resetSystem();
+  pipe->stopAllActions();
+  ShowHint(1);
+  // One stream only: a second finger on the pipe replaces the sound instead of adding one.
+  startLoop("Shower.mp3");
+}
+
+void DogHouseView::washMoved(Vec2 p) {
+  if (!pipeHeld) return;
+  pipe->setPosition(p + kPipeFromFinger);
+  toolHitBox->setPosition(p + kWaterFromFinger);
   toolHitBox->setScale(kWaterBoxScale);
   for (int d = 1; d <= kDirtCount; ++d) {
     Sprite* spot = dirtSpots[size_t(d)];
@@ -364,19 +300,42 @@ void DogHouseView::washWithPipe() {
       }
       splashesShown = true;
     }
-    if (o < kWashed) {
-      spot->setOpacity(kWashed);
-      ++stepCount;
-      DH_Hint->HideArrow();
-      ShowHint(1);
-      if (stepCount == kDirtCount) washDone();
+    if (o >= kWashed) continue;
+    spot->setOpacity(kWashed);
+    ++steps.counter;
+    hint()->HideArrow();
+    ShowHint(1);
+    if (steps.counter == kDirtCount) {
+      steps.finish();
+      return;
     }
   }
 }
 
-void DogHouseView::wipeWithTowel() {
-  towel->setPosition(touchPoint);
-  toolHitBox->setPosition(touchPoint);
+void DogHouseView::washUp(Vec2) {
+  if (!pipeHeld) return;
+  pipe->setPosition(kToolRest[kPipe]);
+  pipeHeld = false;
+  water->stopSystem();
+  pipe->runAction(pipeBreathe());
+  stopLoop();
+}
+
+// --- Step 3: wiping with the towel ------------------------------------------------------------
+
+void DogHouseView::wipeDown(Vec2 p) {
+  chooseToolAt(p);
+  if (!grabbed(towel, p)) return;
+  Tap_Sound();
+  towelHeld = true;
+  towel->stopAllActions();
+  ShowHint(2);
+}
+
+void DogHouseView::wipeMoved(Vec2 p) {
+  if (!towelHeld) return;
+  towel->setPosition(p);
+  toolHitBox->setPosition(p);
   toolHitBox->setScale(1);
   for (int d = 1; d <= kDirtCount; ++d) {
     Sprite* spot = dirtSpots[size_t(d)];
@@ -384,19 +343,44 @@ void DogHouseView::wipeWithTowel() {
       continue;
     int o = spot->opacity() - kRubStep;
     spot->setOpacity(uint8_t(o));
-    if (o < kWipeAbove) {
-      spot->setOpacity(0);
-      ++stepCount;
-      DH_Hint->HideArrow();
-      ShowHint(2);
-      if (stepCount == kDirtCount) wipeDone();
+    if (o >= kWipeAbove) continue;
+    spot->setOpacity(0);
+    ++steps.counter;
+    hint()->HideArrow();
+    ShowHint(2);
+    if (steps.counter == kDirtCount) {
+      steps.finish();
+      return;
     }
   }
 }
 
-void DogHouseView::repairWithTool() {
-  tool3->setPosition(touchPoint + kRepairFromFinger);
-  toolHitBox->setPosition(touchPoint + kRepairTipFromFinger);
+void DogHouseView::releaseTool(Sprite* tool, int number, bool& held) {
+  if (!held) return;
+  tool->setPosition(kToolRest[size_t(number)]);
+  held = false;
+  tool->runAction(toolPulse());
+}
+
+void DogHouseView::wipeUp(Vec2) { releaseTool(towel, kTowel, towelHeld); }
+
+// --- Step 4: repairing the board --------------------------------------------------------------
+
+void DogHouseView::repairDown(Vec2 p) {
+  chooseToolAt(p);
+  if (!grabbed(tool3, p)) return;
+  Tap_Sound();
+  tool3Held = true;
+  tool3->stopAllActions();
+  // Caught in the middle of its work, it shows its resting picture again.
+  tool3->setTexture("DH_Tool3.png");
+  hint()->ArrowHint(tool3Spots[1]->position(), 0, 0, kArrowScale, -1);
+}
+
+void DogHouseView::repairMoved(Vec2 p) {
+  if (!tool3Held) return;
+  tool3->setPosition(p + kRepairFromFinger);
+  toolHitBox->setPosition(p + kRepairTipFromFinger);
   toolHitBox->setScale(1);
   Rect tip = toolHitBox->boundingBox();
   Sprite* first = tool3Spots[1];
@@ -408,10 +392,10 @@ void DogHouseView::repairWithTool() {
                                     houseVel->setTexture(kHouseVelPictures[2]);
                                   })}));
     second->runAction(act::seq({act::delay(kRepairSpotWakes), act::fadeTo(0, kEnabled)}));
-    DH_Hint->HideArrow();
-    DH_Hint->ArrowHint(second->position(), 0, 0, kArrowScale, -1);
+    hint()->HideArrow();
+    hint()->ArrowHint(second->position(), 0, 0, kArrowScale, -1);
   } else if (tip.intersects(second->boundingBox()) && second->opacity() == kEnabled) {
-    DH_Hint->HideArrow();
+    hint()->HideArrow();
     tool3->setPosition(kRepairToolOnSpot[2]);
     houseVel->runAction(act::seq({act::delay(kHouseVelChange), act::call([this] {
                                     houseVel->setTexture(kHouseVelPictures[3]);
@@ -424,49 +408,13 @@ void DogHouseView::repairWithTool() {
   tool3->runAction(
       act::repeat(act::animate({"DH_Tool3.png", "DH_Tool3_1.png", "DH_Tool3.png"}, kRepairFrame),
                   kRepairAnimations));
+  // The tool stays where it works until it is picked up again.
   tool3Held = false;
-  ++stepCount;
-  if (stepCount == kRepairSpotCount) repairDone();
+  ++steps.counter;
+  if (steps.counter == kRepairSpotCount) steps.finish();
 }
 
-void DogHouseView::onTouchEnded(Touch* t) {
-  touchPoint = toLocal(t->location());
-  releaseHeld();
-  logTouch(touchPoint);
-}
-
-void DogHouseView::releaseHeld() {
-  if (rubbishHeld) {
-    Sprite* piece = rubbish[size_t(heldRubbish)];
-    piece->setPosition(kRubbishHomes[size_t(heldRubbish)]);
-    piece->setLocalZOrder(heldRubbish);
-    rubbishHeld = false;
-  } else if (pipeHeld) {
-    pipe->setPosition(kToolRest[kPipe]);
-    pipeHeld = false;
-    water->stopSystem();
-    pipe->runAction(pipeBreathe());
-    stopShower();
-  } else if (towelHeld) {
-    towel->setPosition(kToolRest[kTowel]);
-    towelHeld = false;
-    towel->runAction(toolPulse());
-  } else if (tool3Held) {
-    tool3->setPosition(kToolRest[kRepairTool]);
-    tool3Held = false;
-    tool3->runAction(toolPulse());
-  }
-}
-
-void DogHouseView::stopShower() {
-  if (showerSoundId != 0) Director::get().audio().stopEffect(showerSoundId);
-  showerSoundId = 0;
-}
-
-void DogHouseView::onExit() {
-  stopShower();
-  ActivityLayer::onExit();
-}
+void DogHouseView::repairUp(Vec2) { releaseTool(tool3, kRepairTool, tool3Held); }
 
 // --- Hints ------------------------------------------------------------------------------------
 
@@ -475,7 +423,7 @@ void DogHouseView::ShowHint(int n) {
     case 0:
       for (int t = 1; t <= kRubbishCount; ++t) {
         if (rubbish[size_t(t)]->opacity() != kEnabled) continue;
-        DH_Hint->OneWayMove(rubbish[size_t(t)]->position(), kRubbishHintTo, 0, 0, kHandScale, -1);
+        hint()->OneWayMove(rubbish[size_t(t)]->position(), kRubbishHintTo, 0, 0, kHandScale, -1);
         return;
       }
       break;
@@ -484,13 +432,13 @@ void DogHouseView::ShowHint(int n) {
       int done = n == 1 ? kWashed : 0;
       for (int d = 1; d <= kDirtCount; ++d) {
         if (dirtSpots[size_t(d)]->opacity() == done) continue;
-        DH_Hint->ArrowHint(dirtSpots[size_t(d)]->position(), 0, 0, kArrowScale, -1);
+        hint()->ArrowHint(dirtSpots[size_t(d)]->position(), 0, 0, kArrowScale, -1);
         return;
       }
       break;
     }
     case 3:
-      DH_Hint->ArrowHint(tool3Spots[1]->position(), 0, 0, kArrowScale, -1);
+      hint()->ArrowHint(tool3Spots[1]->position(), 0, 0, kArrowScale, -1);
       break;
     default:
       break;
@@ -500,7 +448,7 @@ void DogHouseView::ShowHint(int n) {
 // --- The decoration panel ---------------------------------------------------------------------
 
 void DogHouseView::openList(int list) {
-  DH_Hint->HideArrow();
+  hint()->HideArrow();
   itemPanel->runAction(
       act::seq({act::easeBackOut(act::scaleTo(kPanelOpen, 1.0f, 1.0f)), act::call([this, list] {
                   itemLists[size_t(list)]->setVisible(true);
@@ -544,12 +492,12 @@ void DogHouseView::OnButtonClickSideTool(Button* sender, TouchPhase phase) {
 void DogHouseView::landDecoration(int list, int item) {
   Sprite* deco = decorations[size_t(list)];
   deco->setVisible(true);
-  DH_Hint->Particle(deco->position(), kBurstDelay, false);
+  hint()->Particle(deco->position(), kBurstDelay, false);
   deco->setTexture(usedItemFile(list, item));
 }
 
 void DogHouseView::confirmList() {
-  // Hidden once used: a second click must never end the same step again.
+  // Hidden once used: a second click must never end a step again.
   if (!panelDoneButton->isVisible() || currentList < 1) return;
   Tap_Sound();
   for (int c = 1; c <= kListCount; ++c) itemLists[size_t(c)]->setVisible(false);
@@ -557,51 +505,46 @@ void DogHouseView::confirmList() {
   itemPanel->stopAllActions();
   itemPanel->setScale(1, 0);
   panelDoneButton->setVisible(false);
-  finishStep(stepOfList(currentList));
+  // The list's own step ends (the current one: only its button can open a list).
+  if (int(steps.index()) + 1 == stepOfList(currentList)) steps.finish();
 }
 
 // --- Step endings -----------------------------------------------------------------------------
 
+// What every step's end shares: its button spent with its tick, and the next button usable with
+// the arrow at it, or, after the last of a group, the group shrinking away and the next arriving.
 void DogHouseView::finishStep(int step) {
-  Sprite* button = toolButtons[size_t(step)];
-  button->setOpacity(kWaiting);
-  button->setTexture(kButtonIdle);
-  toolIcons[size_t(step)]->setVisible(true);
-  tick(step);
+  tray.finish(step);
   if (step == kStepCount) {
-    for (int k = kGroups[2].first; k <= kGroups[2].last; ++k) shrinkAway(k, kShrinkFirst);
-    DH_Hint->Particle(kCanvasCentre, kLevelBurstDelay, true);
-    DogHouse_Setting->levelComplete_Setting();
+    for (int k = 1; k <= kStepCount; ++k)
+      if (kTools[size_t(k - 1)].group == kGroupCount) tray.leave(k, kShrinkFirst, kButtonShrink);
+    complete(kLevelBurstDelay);
     return;
   }
-  toolButtons[size_t(step + 1)]->setOpacity(kEnabled);
-  for (size_t g = 0; g + 1 < kGroups.size(); ++g) {
-    const Group& group = kGroups[g];
-    if (step != group.last) continue;
-    // The spent group shrinks away and the next one comes in, its first button with the arrow.
-    DH_Hint->HideArrow();
-    for (int k = group.first; k <= group.last; ++k)
-      shrinkAway(k, k == group.last ? kShrinkLast : kShrinkFirst);
-    const Group& next = kGroups[g + 1];
-    for (int k = next.first; k <= next.last; ++k)
-      bringIn(k, next.arrival[size_t(k - next.first)], k == next.first);
+  int next = step + 1;
+  tray.ready(next);
+  int group = kTools[size_t(step - 1)].group;
+  if (kTools[size_t(next - 1)].group == group) {
+    tray.pointAt(next);
     return;
   }
-  arrowAtSlot(kStepSlot[size_t(step + 1)]);
+  hint()->HideArrow();
+  for (int k = 1; k <= step; ++k)
+    if (kTools[size_t(k - 1)].group == group)
+      tray.leave(k, k == step ? kShrinkLast : kShrinkFirst, kButtonShrink);
+  tray.arriveGroup(group + 1, kGroupArrival, kGroupGap, kit::OnLanding::Point);
 }
 
 void DogHouseView::rubbishDone() {
-  stepCount = 0;
-  DH_Hint->HideHand();
+  hint()->HideHand();
   for (Sprite* bin : {dustbinBack, dustbinFront})
     bin->runAction(act::seq({act::delay(kDustbinHideDelay), act::hide()}));
   finishStep(kRubbish);
 }
 
 void DogHouseView::washDone() {
-  DH_Hint->Particle(decorations[1]->position(), kBurstDelay, false);
-  stepCount = 0;
-  DH_Hint->HideArrow();
+  hint()->Particle(decorations[1]->position(), kBurstDelay, false);
+  hint()->HideArrow();
   pipeHeld = false;
   pipe->setPosition(kToolRest[kPipe]);
   pipe->setOpacity(kWaiting);
@@ -611,16 +554,15 @@ void DogHouseView::washDone() {
   }
   water->stopSystem();
   pipe->runAction(act::seq({act::delay(kPipeLeaveDelay), act::moveTo(kToolLeave, parked(kPipe))}));
-  stopShower();
+  stopLoop();
   finishStep(kWash);
 }
 
 void DogHouseView::wipeDone() {
-  DH_Hint->Particle(decorations[1]->position(), kBurstDelay, false);
+  hint()->Particle(decorations[1]->position(), kBurstDelay, false);
   dustbinBack->setVisible(true);
   dustbinFront->setVisible(true);
-  DH_Hint->HideArrow();
-  stepCount = 0;
+  hint()->HideArrow();
   towelHeld = false;
   towel->setOpacity(kWaiting);
   towel->setLocalZOrder(kTowelInBinZ);
@@ -636,7 +578,6 @@ void DogHouseView::wipeDone() {
 }
 
 void DogHouseView::repairDone() {
-  stepCount = 0;
   tool3->setOpacity(kWaiting);
   tool3->runAction(
       act::seq({act::delay(kRepairToolLeaveDelay), act::moveTo(kToolLeave, parked(kRepairTool))}));
@@ -644,3 +585,6 @@ void DogHouseView::repairDone() {
       act::seq({act::delay(kHouseVelFallDelay), act::moveBy(kHouseVelFall, {0, kHouseVelFallDy})}));
   finishStep(kRepair);
 }
+
+// The steps have moved on already: the one just finished is the one before the current.
+void DogHouseView::decorationDone() { finishStep(int(steps.index())); }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "activities/doghouse/doghouse_tables.h"
 #include "engine/ui/button.h"
-#include "kit/activity_layer.h"
+#include "kit/activity.h"
+#include "kit/tool_tray.h"
 
 namespace eng {
 class ParticleSystem;
@@ -15,26 +17,23 @@ class ScrollView;
 class Sprite;
 }  // namespace eng
 
-// The dog house's root layer. Arrays are indexed from 1 (step, piece, spot or list number);
-// index 0 is unused. The node pointers are owned by the scene graph; they are public so tests can
-// look at the stage, but the play script never uses them.
-class DogHouseView : public ActivityLayer {
+// The dog house's root layer. Arrays are indexed from 1 (piece, spot or list number); index 0 is
+// unused. The tool buttons are the tray's, numbered by step. The node pointers are owned by the
+// scene graph; they are public so tests can look at the stage, but the play script never uses
+// them.
+class DogHouseView : public kit::Activity {
  public:
   DogHouseView();
-  ~DogHouseView() override;
   static eng::Scene* createScene();
-
-  bool onTouchBegan(eng::Touch* t) override;
-  void onTouchMoved(eng::Touch* t) override;
-  void onTouchEnded(eng::Touch* t) override;
-  // Leaving the scene stops the running water.
-  void onExit() override;
 
   // Touch handler of the decoration thumbnails; acts on Ended only.
   void OnButtonClickSideTool(eng::Button* sender, eng::TouchPhase phase);
-  // Points the hint at the next target of a step: 0 rubbish, 1 dirt to wash, 2 stains to wipe,
-  // 3 the first repair spot; other n do nothing.
+  // Points the hint at the next target of a step: 0 the next piece of rubbish (a hand gliding
+  // to the bin), 1 the next spot to wash, 2 the next stain to wipe, 3 the first repair spot;
+  // other n do nothing.
   void ShowHint(int n);
+  // Progress within the current step: pieces thrown, spots washed or wiped, spots repaired.
+  int stepCount() const { return steps.counter; }
 
   // --- Stage ------------------------------------------------------------------------------
   eng::Sprite* backdrop = nullptr;
@@ -45,9 +44,7 @@ class DogHouseView : public ActivityLayer {
   std::array<eng::Sprite*, doghouse::kDirtCount + 1> dirtSpots{};
   eng::Sprite* houseVel = nullptr;
   std::array<eng::Sprite*, doghouse::kRepairSpotCount + 1> tool3Spots{};
-  std::array<eng::Sprite*, doghouse::kStepCount + 1> toolButtons{};
-  std::array<eng::Sprite*, doghouse::kStepCount + 1> doneSigns{};
-  std::array<eng::Sprite*, doghouse::kStepCount + 1> toolIcons{};
+  kit::ToolTray tray;
   eng::Sprite* dustbinBack = nullptr;
   eng::Sprite* dustbinFront = nullptr;
   eng::Sprite* pipe = nullptr;
@@ -63,41 +60,39 @@ class DogHouseView : public ActivityLayer {
   eng::Button* panelDoneButton = nullptr;
 
   // --- State ------------------------------------------------------------------------------
-  int stepCount = 0;
   int heldRubbish = 0;
   bool rubbishHeld = false;
   bool pipeHeld = false;
   bool towelHeld = false;
   bool tool3Held = false;
-  unsigned showerSoundId = 0;
   bool splashesShown = false;
   int currentList = 0;
 
  private:
   void buildStage();
-  void buildToolButtons();
-  void buildTools();
   void buildPanel();
+  void buildTools();
 
-  // Tool buttons.
-  void arrowAtSlot(int slot);
-  void tick(int step);
-  void shrinkAway(int step, float delay);
-  void bringIn(int step, float delay, bool arrow);
+  // Every touch: the usable tool button under the finger is chosen.
+  void chooseToolAt(eng::Vec2 p);
   void chooseTool(int step);
   void comeToRest(eng::Sprite* tool, int number);
-  eng::Action* toolPulse() const;
-  eng::Action* pipeBreathe() const;
 
-  // Touches.
-  void grabRubbish();
-  void grabTool();
-  void dragRubbish();
-  void washWithPipe();
-  void wipeWithTowel();
-  void repairWithTool();
-  void releaseHeld();
-  void stopShower();
+  // The steps' touches.
+  void rubbishDown(eng::Vec2 p);
+  void rubbishMoved(eng::Vec2 p);
+  void rubbishUp(eng::Vec2 p);
+  void washDown(eng::Vec2 p);
+  void washMoved(eng::Vec2 p);
+  void washUp(eng::Vec2 p);
+  void wipeDown(eng::Vec2 p);
+  void wipeMoved(eng::Vec2 p);
+  void wipeUp(eng::Vec2 p);
+  void repairDown(eng::Vec2 p);
+  void repairMoved(eng::Vec2 p);
+  void repairUp(eng::Vec2 p);
+  bool grabbed(const eng::Sprite* tool, eng::Vec2 p) const;
+  void releaseTool(eng::Sprite* tool, int number, bool& held);
 
   // The decoration panel.
   void openList(int list);
@@ -111,4 +106,8 @@ class DogHouseView : public ActivityLayer {
   void washDone();
   void wipeDone();
   void repairDone();
+  void decorationDone();
+
+  static std::span<const kit::Step<DogHouseView>> stepTable();
+  kit::Steps<DogHouseView> steps{*this, stepTable()};
 };

@@ -10,11 +10,11 @@
 #include "activities/doghouse/doghouse_play.h"
 #include "activities/doghouse/doghouse_view.h"
 #include "app/globals.h"
-#include "app/level_order.h"
 #include "engine/core/sprite.h"
 #include "engine/render/particles.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
+#include "game/levels.h"
 #include "game_test_support.h"
 #include "kit/hand_indication.h"
 #include "screens/level_screen.h"
@@ -32,9 +32,12 @@ class WatchingContext : public DirectPlayContext {
     DogHouseView* v = current();
     if (!v) return;
     for (int k = 1; k <= kStepCount; ++k)
-      if (v->doneSigns[size_t(k)]->scaleX() > 0 &&
-          std::find(order.begin(), order.end(), k) == order.end())
+      if (v->tray.badge(k)->scaleX() > 0 &&
+          std::find(order.begin(), order.end(), k) == order.end()) {
         order.push_back(k);
+        // The badge starts growing in the frame after the step's end.
+        finishedAt[size_t(k)] = Director::get().time() - 1.0 / 60.0;
+      }
   }
   static DogHouseView* current() {
     Scene* s = Director::get().activeScene();
@@ -42,6 +45,7 @@ class WatchingContext : public DirectPlayContext {
     return dynamic_cast<DogHouseView*>(s->children()[0].get());
   }
   std::vector<int> order;
+  std::array<double, kStepCount + 1> finishedAt{};
 };
 
 class DogHouseTest : public game::test::GameTest {
@@ -49,7 +53,7 @@ class DogHouseTest : public game::test::GameTest {
   // Enters level 5 the way the level order does and lets the scene start.
   DogHouseView* enter() {
     whichLevel = 5;
-    Scene* scene = levelOrder()[5].create();
+    Scene* scene = game::levels()[5].create();
     auto* view = dynamic_cast<DogHouseView*>(scene->children()[0].get());
     run(scene);
     return view;
@@ -64,6 +68,9 @@ class DogHouseTest : public game::test::GameTest {
     return v;
   }
   double now() const { return Director::get().time(); }
+  static const kit::StepRouter* stepsOf(DogHouseView* v) {
+    return static_cast<kit::Activity*>(v)->steps();
+  }
   static bool near(Vec2 a, Vec2 b, float eps = 0.5f) { return a.distance(b) <= eps; }
   static float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a, ap = p - a;
@@ -77,9 +84,8 @@ class DogHouseTest : public game::test::GameTest {
     return std::abs(at.x - p.x) < 0.5f && at.y >= p.y - 0.5f && at.y <= p.y + 5.5f &&
            a->rotation() == rotation && a->opacity() > 0;
   }
-  static bool arrowAtSlot(int slot) {
-    return arrowAt({kSlots[size_t(slot)].x - 70, kSlots[size_t(slot)].y}, -90);
-  }
+  // The arrow at the slot of step k's button.
+  static bool arrowAtSlotOf(int k) { return arrowAt({slotOf(k).x - 70, slotOf(k).y}, -90); }
   static bool arrowHidden() { return DH_Hint->arrow()->position() == Hand_Indication::kOffScreen; }
   // A tap on tool button k's slot.
   void tapSlotOf(int k) { play.tap(slotOf(k)); }
@@ -87,7 +93,7 @@ class DogHouseTest : public game::test::GameTest {
   void waitUsable(DogHouseView* v, int k) {
     ASSERT_TRUE(play.waitFor(
         [&] {
-          Sprite* b = v->toolButtons[size_t(k)];
+          Sprite* b = v->tray.button(k);
           return b->opacity() == kEnabled && near(b->position(), slotOf(k), 0.01f) &&
                  b->numberOfRunningActions() == 0;
         },
@@ -132,7 +138,7 @@ TEST_F(DogHouseTest, PlaysFromLevelSelectToThePlayActivityByTouchesOnly) {
   auto done = play.whereIs("NextBtn.png");
   ASSERT_TRUE(done);
   play.tap(*done);
-  const std::string next = levelOrder()[6].sceneName;
+  const std::string next = game::levels()[6].sceneName;
   ASSERT_TRUE(play.waitFor(
       [&] {
         return !Director::get().inTransition() &&
@@ -142,11 +148,10 @@ TEST_F(DogHouseTest, PlaysFromLevelSelectToThePlayActivityByTouchesOnly) {
   EXPECT_EQ(whichLevel, 6);
 
   EXPECT_EQ(play.order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-  ASSERT_EQ(gameEvents.count("complete"), 1u);
-  for (auto& e : gameEvents.events)
-    if (e.first == "complete") {
-      EXPECT_EQ(e.second, "5");
-    }
+  // Level 5 completed once; the placeholder of level 6 may report its own.
+  EXPECT_EQ(std::count(gameEvents.events.begin(), gameEvents.events.end(),
+                       std::pair<std::string, std::string>("complete", "5")),
+            1);
   // What the child heard on the way: the bin, the water, the needle, the bursts and the final
   // fanfare; the water was turned off again.
   EXPECT_GE(audio->countPlays("Shower.mp3"), 1u);
@@ -161,9 +166,10 @@ TEST_F(DogHouseTest, PlaysThroughOnWideAndSquareScreens) {
     SCOPED_TRACE(window.width);
     SetUp();
     computeFitFactors(window.width, window.height);
+    size_t completes = gameEvents.count("complete");
     enter();
     EXPECT_TRUE(playDogHouse(play)) << "stuck at " << play.lastNote();
-    EXPECT_EQ(gameEvents.count("complete"), 1u);
+    EXPECT_EQ(gameEvents.count("complete"), completes + 1);
     TearDown();
   }
 }
@@ -175,24 +181,24 @@ TEST_F(DogHouseTest, PlaysThroughOnWideAndSquareScreens) {
 TEST_F(DogHouseTest, OnlyTheUsableButtonReacts) {
   DogHouseView* v = enter();
   play.waitFor([&] { return now() >= 1.6 + 0.05; }, 3);
-  EXPECT_TRUE(near(v->toolButtons[1]->position(), kSlots[1], 0.01f));
-  EXPECT_TRUE(arrowAtSlot(1));
+  EXPECT_TRUE(near(v->tray.button(1)->position(), slotOf(1), 0.01f));
+  EXPECT_TRUE(arrowAtSlotOf(1));
   play.wait(0.7);
-  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(near(v->toolButtons[size_t(k)]->position(), slotOf(k)));
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(near(v->tray.button(k)->position(), slotOf(k)));
   EXPECT_EQ(audio->countPlays("Tool Entry & Exit 1.mp3"), 3u);
 
   // Buttons 2 and 3 wait.
   tapSlotOf(2);
   tapSlotOf(3);
   play.wait(1.0);
-  EXPECT_EQ(v->toolButtons[2]->file(), kButtonIdle);
+  EXPECT_EQ(v->tray.button(2)->file(), kLook.button);
   EXPECT_TRUE(near(v->pipe->position(), kToolRest[kPipe] + Vec2(kToolParkDx, 0)));
   EXPECT_TRUE(near(v->towel->position(), kToolRest[kTowel] + Vec2(kToolParkDx, 0)));
 
   // Button 1 brings the dustbin; a second tap brings nothing more.
   tapSlotOf(1);
-  EXPECT_EQ(v->toolButtons[1]->file(), kButtonSelected);
-  EXPECT_FALSE(v->toolIcons[1]->isVisible());
+  EXPECT_EQ(v->tray.button(1)->file(), kLook.pressed);
+  EXPECT_FALSE(v->tray.icon(1)->isVisible());
   EXPECT_TRUE(arrowHidden());
   play.wait(1.3);
   EXPECT_TRUE(near(v->dustbinBack->position(), kDustbinAt, 0.01f));
@@ -210,26 +216,24 @@ TEST_F(DogHouseTest, ArrowFollowsTheNextButtonAndGroupsChange) {
   for (int step = 1; step <= 7; ++step) {
     SCOPED_TRACE("after step " + std::to_string(step));
     ASSERT_TRUE(playDogHouseSteps(play, step, step)) << play.lastNote();
-    double ended = now();
+    double ended = play.finishedAt[size_t(step)];
     int next = step + 1;
     if (step == 3 || step == 6) {
-      const Group& spent = kGroups[size_t(step / 3 - 1)];
-      const Group& coming = kGroups[size_t(step / 3)];
       play.wait(0.9);
-      for (int k = spent.first; k <= spent.last; ++k)
-        EXPECT_EQ(v->toolButtons[size_t(k)]->scaleX(), 0.0f) << k;
-      // Each button of the next group lands 0.6 s after its start, the arrow with the first.
-      for (int k = coming.first; k <= coming.last; ++k) {
-        double lands = ended + coming.arrival[size_t(k - coming.first)] + kButtonArrive;
+      for (int k = step - 2; k <= step; ++k) EXPECT_EQ(v->tray.button(k)->scaleX(), 0.0f) << k;
+      // The next group's buttons land 1.6 s, 1.9 s (and 2.2 s) after the step's end, the arrow
+      // with the first.
+      for (int k = next; k <= std::min(next + 2, kStepCount); ++k) {
+        double lands = ended + 1.0 + 0.3 * (k - next) + 0.6;
         play.waitFor([&] { return now() >= lands - 0.05; }, 3);
-        EXPECT_FALSE(near(v->toolButtons[size_t(k)]->position(), slotOf(k), 0.01f)) << k;
+        EXPECT_FALSE(near(v->tray.button(k)->position(), slotOf(k), 0.01f)) << k;
         play.waitFor([&] { return now() >= lands + 0.03; }, 1);
-        EXPECT_TRUE(near(v->toolButtons[size_t(k)]->position(), slotOf(k), 0.01f)) << k;
+        EXPECT_TRUE(near(v->tray.button(k)->position(), slotOf(k), 0.01f)) << k;
       }
     }
-    EXPECT_TRUE(arrowAtSlot(kStepSlot[size_t(next)]));
+    EXPECT_TRUE(arrowAtSlotOf(next));
     for (int k = 1; k <= kStepCount; ++k)
-      EXPECT_EQ(v->toolButtons[size_t(k)]->opacity(), k == next ? kEnabled : kWaiting) << k;
+      EXPECT_EQ(v->tray.button(k)->opacity(), k == next ? kEnabled : kWaiting) << k;
   }
 }
 
@@ -259,7 +263,7 @@ TEST_F(DogHouseTest, RubbishBeforeTheBinGoesHome) {
       EXPECT_EQ(v->rubbish[size_t(t)]->localZOrder(), t);
       EXPECT_EQ(v->rubbish[size_t(t)]->opacity(), kEnabled);
     }
-    EXPECT_EQ(v->stepCount, 0);
+    EXPECT_EQ(v->stepCount(), 0);
     TearDown();
   }
 }
@@ -283,7 +287,7 @@ TEST_F(DogHouseTest, ThrowWhileTheFingerKeepsMoving) {
     play.frame();
     EXPECT_LT(v->rubbish[size_t(t)]->position().distance(kThrowAt), 130.0f);
   }
-  EXPECT_EQ(v->stepCount, 2);
+  EXPECT_EQ(v->stepCount(), 2);
   // The hand glides from piece 2 (the first still lying) towards the bin.
   Sprite* hand = DH_Hint->hand();
   EXPECT_EQ(hand->opacity(), 255);
@@ -320,8 +324,8 @@ TEST_F(DogHouseTest, OneWashLowersSeveralSpotsAndTheWaterStopsOnCancel) {
   play.frame();
   ASSERT_TRUE(v->pipeHeld);
   ASSERT_EQ(audio->playingLoops().size(), 1u);
-  // Spots 1 (518, 293) and 5 (434, 315) under one water box 160 wide.
-  Vec2 finger = Vec2(476, 304) - kWaterFromFinger;
+  // Spots 1 (518, 293) and 5 (434, 315) under one water box 160 wide, spot 2 (533, 195) not.
+  Vec2 finger = Vec2(476, 330) - kWaterFromFinger;
   play.move(finger);
   play.frame();
   EXPECT_EQ(v->dirtSpots[1]->opacity(), 251);
@@ -344,10 +348,9 @@ TEST_F(DogHouseTest, OneWashLowersSeveralSpotsAndTheWaterStopsOnCancel) {
   EXPECT_TRUE(near(v->pipe->position(), kToolRest[kPipe]));
 }
 
-// A spot is washed after 44 moves (to 80, a faint stain) and wiped after 18 more (to 0); the
-// towel never lowers a spot at 10 or below. ShowHint(1) and ShowHint(2) skip finished spots and
-// do nothing once all are done.
-TEST_F(DogHouseTest, WashAndWipeFloorsAndHintsSkipFinishedSpots) {
+// ShowHint(1) and ShowHint(2) skip the spots already washed (80) or wiped (0), and show nothing
+// once every spot is done.
+TEST_F(DogHouseTest, HintsSkipFinishedSpots) {
   DogHouseView* v = enter();
   play.wait(2.5);
   struct Case {
@@ -372,35 +375,47 @@ TEST_F(DogHouseTest, WashAndWipeFloorsAndHintsSkipFinishedSpots) {
     else
       EXPECT_TRUE(arrowHidden());
   }
+}
 
-  // Counting moves from a dirty spot 3, alone under the boxes.
-  for (int d = 1; d <= kDirtCount; ++d) v->dirtSpots[size_t(d)]->setOpacity(d == 3 ? 255 : 80);
-  v->pipeHeld = true;
-  Vec2 pipeFinger = kDirtSpots[3] - kWaterFromFinger;
-  int moves = 0;
-  while (v->dirtSpots[3]->opacity() > kWashed && moves < 100) {
-    play.move(pipeFinger + Vec2(float(moves % 2), 0));
+// A dirty spot is washed after 44 moves of the pipe (down to 80, a faint stain) and wiped after
+// 18 moves of the towel (down to 0), which then never lowers it further.
+TEST_F(DogHouseTest, MovesToWashAndToWipeASpot) {
+  struct Case {
+    int step;
+    Vec2 grip;  // where the tool is taken at rest
+    Vec2 fromFinger;
+    int moves, floor;
+  };
+  const Case cases[] = {
+      {kWash, kToolRest[kPipe] + Vec2(500, 60), kWaterFromFinger, 44, kWashed},
+      {kWipe, kToolRest[kTowel], {0, 0}, 18, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    SetUp();
+    DogHouseView* v = after(c.step - 1);
+    waitUsable(v, c.step);
+    tapSlotOf(c.step);
+    play.wait(1.2);
+    play.down(c.grip);
     play.frame();
-    ++moves;
-  }
-  EXPECT_EQ(moves, 44);
-  EXPECT_EQ(v->dirtSpots[3]->opacity(), kWashed);
-  v->pipeHeld = false;
-  v->towelHeld = true;
-  for (int d = 1; d <= kDirtCount; ++d)
-    if (d != 3) v->dirtSpots[size_t(d)]->setOpacity(0);
-  v->stepCount = 0;
-  moves = 0;
-  while (v->dirtSpots[3]->opacity() > 0 && moves < 100) {
-    play.move(kDirtSpots[3] + Vec2(float(moves % 2), 0));
+    // Spot 3 alone under the tool's box.
+    Vec2 finger = kDirtSpots[3] - c.fromFinger;
+    int moves = 0;
+    while (v->dirtSpots[3]->opacity() > c.floor && moves < 100) {
+      play.move(finger + Vec2(float(moves % 2), 0));
+      play.frame();
+      ++moves;
+    }
+    EXPECT_EQ(moves, c.moves);
+    play.move(finger);
     play.frame();
-    ++moves;
+    EXPECT_EQ(v->dirtSpots[3]->opacity(), c.floor);
+    EXPECT_EQ(v->stepCount(), 1);
+    for (int d : {1, 2, 4, 5, 6})
+      EXPECT_EQ(v->dirtSpots[size_t(d)]->opacity(), c.step == kWash ? 255 : kWashed) << d;
+    TearDown();
   }
-  EXPECT_EQ(moves, 18);
-  // Spot 3 gone, and neither it nor any other spot goes below 0 on more wiping.
-  play.move(kDirtSpots[3]);
-  play.frame();
-  for (int d = 1; d <= kDirtCount; ++d) EXPECT_EQ(v->dirtSpots[size_t(d)]->opacity(), 0);
 }
 
 // --- Repair -----------------------------------------------------------------------------------
@@ -417,7 +432,7 @@ TEST_F(DogHouseTest, RepairSpotsInOrder) {
 
   play.dragTo(rest, fingerFor(2), 0.4);
   EXPECT_TRUE(v->tool3Held);
-  EXPECT_EQ(v->stepCount, 0);
+  EXPECT_EQ(v->stepCount(), 0);
   play.up(fingerFor(2));
   play.frame();
   EXPECT_TRUE(near(v->tool3->position(), rest));
@@ -445,7 +460,7 @@ TEST_F(DogHouseTest, RepairSpotsInOrder) {
   play.up(fingerFor(2));
   play.wait(2.2);
   EXPECT_EQ(v->houseVel->file(), "DH_HouseVel3.png");
-  EXPECT_GT(v->doneSigns[4]->scaleX(), 0.0f);
+  EXPECT_GT(v->tray.badge(4)->scaleX(), 0.0f);
   EXPECT_EQ(audio->countPlays("NiddleSound.mp3"), 4u);
   play.wait(1.0);
   EXPECT_LT(v->houseVel->position().y, kHouseVelAt.y - 1000) << "the broken board fell away";
@@ -477,12 +492,12 @@ TEST_F(DogHouseTest, ReplacedDecorationAndConfirmOnlyOnce) {
   play.tap(done);
   EXPECT_FALSE(v->panelDoneButton->isVisible());
   EXPECT_EQ(v->itemPanel->scaleY(), 0.0f);
-  EXPECT_EQ(v->toolButtons[6]->opacity(), kEnabled);
-  EXPECT_EQ(v->toolButtons[5]->opacity(), kWaiting);
+  EXPECT_EQ(v->tray.button(6)->opacity(), kEnabled);
+  EXPECT_EQ(v->tray.button(5)->opacity(), kWaiting);
   // The same spot again, and the old list's button again: nothing.
   play.tap(done);
   tapSlotOf(5);
-  EXPECT_EQ(v->toolButtons[6]->opacity(), kEnabled);
+  EXPECT_EQ(v->tray.button(6)->opacity(), kEnabled);
   EXPECT_EQ(v->itemPanel->scaleY(), 0.0f);
 }
 
@@ -496,14 +511,14 @@ TEST_F(DogHouseTest, ConfirmWithoutChoiceAndTheLastListCompletesOnce) {
     Vec2 done = panelDoneAt(v);
     play.tap(done);
     play.tap(done);
-    EXPECT_GT(v->doneSigns[size_t(k)]->numberOfRunningActions(), 0u);
+    EXPECT_GT(v->tray.badge(k)->numberOfRunningActions(), 0u);
   }
   EXPECT_EQ(v->decorations[1]->file(), "DH_UseItem1_0.png");
   EXPECT_FALSE(v->decorations[3]->isVisible());
   play.wait(3.0);
   EXPECT_EQ(gameEvents.count("complete"), 1u);
   EXPECT_EQ(audio->countPlays("LC_S2.mp3"), 1u) << "one level-complete burst";
-  for (int k = 1; k <= kStepCount; ++k) EXPECT_EQ(v->toolButtons[size_t(k)]->opacity(), kWaiting);
+  for (int k = 1; k <= kStepCount; ++k) EXPECT_EQ(v->tray.button(k)->opacity(), kWaiting);
 }
 
 // A decoration in flight lands on the house of the list it was chosen from, even when the
@@ -533,8 +548,8 @@ TEST_F(DogHouseTest, CollapsedPanelTakesNoTouches) {
   for (Vec2 p : spots) play.tap(p);
   play.wait(0.5);
   EXPECT_EQ(v->decorations[1]->file(), "DH_UseItem1_0.png");
-  EXPECT_EQ(v->toolButtons[6]->opacity(), kEnabled);
-  EXPECT_EQ(v->doneSigns[6]->scaleX(), 0.0f);
+  EXPECT_EQ(v->tray.button(6)->opacity(), kEnabled);
+  EXPECT_EQ(v->tray.badge(6)->scaleX(), 0.0f);
 }
 
 // Leaving the scene while the water runs stops it.
