@@ -1,6 +1,7 @@
 // The dog house: the house, its rubbish, washing and repairs, and its decorations.
 #include <cmath>
 
+#include "activities/doghouse/doghouse_tables.h"
 #include "art.h"
 
 namespace biscuit::assets {
@@ -10,42 +11,229 @@ const Place kGarden = {"DH_BG1", {}, {}, 4, {"🌷", "🌼", "🍄", "🦋", "�
 
 const Place kSkyPlace = {"DH_BG2", {}, {}, 3, {"🐦"}};
 
-const Things kTools = {{"🗑"}, {"🚿"},   {nullptr, SkyTowel}, {"🔨"}, {"🏠"}, {"🎨"},
-                       {"🪧"}, {"🧶"}};
-const char* const kRubbish[5] = {"🥤", "🍌", "📰", "🧦", "🍂"};
+// Draws f into a box of the painter rotated by deg (clockwise) about the box centre. Paths are
+// kept in device space by cairo, so the rotation only shapes the path being built.
+template <class F>
+void Turned(cairo_t* k, double cx, double cy, double deg, F f) {
+  cairo_save(k);
+  cairo_translate(k, cx, cy);
+  cairo_rotate(k, deg * kPi / 180);
+  f(k);
+  cairo_restore(k);
+}
+
+// The dustbin of step 1: a green bucket with a lid and ribs.
+void Bin(const Painter& p, double x, double y, double w, double h) {
+  p.Shape(
+      [&](cairo_t* k) {
+        cairo_move_to(k, x + w * 0.14, y + h * 0.24);
+        cairo_line_to(k, x + w * 0.86, y + h * 0.24);
+        cairo_line_to(k, x + w * 0.76, y + h * 0.97);
+        cairo_line_to(k, x + w * 0.24, y + h * 0.97);
+        cairo_close_path(k);
+      },
+      pal::kGreen);
+  p.Stroke(
+      [&](cairo_t* k) {
+        for (double f : {0.38, 0.5, 0.62}) {
+          cairo_move_to(k, x + w * f, y + h * 0.34);
+          cairo_line_to(k, x + w * (0.5 + (f - 0.5) * 0.8), y + h * 0.88);
+        }
+      },
+      Darker(pal::kGreen, 0.3), std::max(2.0, w * 0.04));
+  p.Shape(
+      [&](cairo_t* k) { RoundRect(k, x + w * 0.06, y + h * 0.12, w * 0.88, h * 0.14, h * 0.07); },
+      Darker(pal::kGreen, 0.1));
+  p.Shape([&](cairo_t* k) { RoundRect(k, x + w * 0.4, y + h * 0.03, w * 0.2, h * 0.11, h * 0.05); },
+          Darker(pal::kGreen, 0.1));
+}
+
+// The nozzle of the water pipe, pointing right, its mouth at (mx, my), `len` long.
+void Nozzle(const Painter& p, double mx, double my, double len, double thick) {
+  p.Shape(
+      [&](cairo_t* k) { RoundRect(k, mx - len, my - thick / 2, len * 0.7, thick, thick * 0.3); },
+      pal::kYellow);
+  p.Shape(
+      [&](cairo_t* k) {
+        cairo_move_to(k, mx - len * 0.34, my - thick * 0.42);
+        cairo_line_to(k, mx, my - thick * 0.28);
+        cairo_line_to(k, mx, my + thick * 0.28);
+        cairo_line_to(k, mx - len * 0.34, my + thick * 0.42);
+        cairo_close_path(k);
+      },
+      pal::kOrange);
+}
+
+// Tool 2's icon: a coiled hose with its nozzle spraying.
+void HoseIcon(const Painter& p, double x, double y, double w, double h) {
+  auto coil = [&](cairo_t* k) {
+    for (int i = 0; i < 3; ++i)
+      Ellipse(k, x + w * 0.36, y + h * (0.56 + 0.04 * i), w * 0.3, h * 0.22);
+  };
+  p.Stroke(coil, pal::kInk, w * 0.13);
+  p.Stroke(coil, pal::kGreen, w * 0.09);
+  Nozzle(p, x + w * 0.86, y + h * 0.3, w * 0.42, h * 0.2);
+  for (int i = 0; i < 3; ++i)
+    p.Flat(
+        [&](cairo_t* k) { Drop(k, x + w * 0.93, y + h * (0.45 + 0.16 * i), w * 0.08, h * 0.11); },
+        pal::kSky);
+}
+
+// The hammer of step 4: its head at the upper left, the handle down to the right.
+void Hammer(const Painter& p, double x, double y, double w, double h, double swing) {
+  double cx = x + w / 2, cy = y + h / 2, s = std::min(w, h);
+  p.Shape(
+      [&](cairo_t* k) {
+        Turned(k, cx, cy, -40 - swing,
+               [&](cairo_t* t) { RoundRect(t, -s * 0.09, -s * 0.3, s * 0.18, s * 0.8, s * 0.09); });
+      },
+      pal::kBrown);
+  p.Shape(
+      [&](cairo_t* k) {
+        Turned(k, cx, cy, -40 - swing,
+               [&](cairo_t* t) { RoundRect(t, -s * 0.38, -s * 0.5, s * 0.76, s * 0.26, s * 0.1); });
+      },
+      pal::kGrey);
+}
+void HammerIcon(const Painter& p, double x, double y, double w, double h) {
+  Hammer(p, x, y, w, h, 0);
+}
+
+void YellowTowel(const Painter& p, double x, double y, double w, double h) {
+  Towel(p, x, y, w, h, pal::kYellow);
+}
+
+void HouseDeco(const Painter& p, int a, int j, double x, double y, double w, double h);
+void RoofIcon(const Painter& p, double x, double y, double w, double h) {
+  HouseDeco(p, 1, 0, x - w * 0.1, y + h * 0.1, w * 1.2, h * 0.8);
+}
+void WallIcon(const Painter& p, double x, double y, double w, double h) {
+  HouseDeco(p, 2, 0, x, y, w, h);
+}
+void SignIcon(const Painter& p, double x, double y, double w, double h) {
+  HouseDeco(p, 3, 1, x - w * 0.05, y, w * 1.1, h);
+}
+void MatIcon(const Painter& p, double x, double y, double w, double h) {
+  HouseDeco(p, 4, 1, x - w * 0.1, y + h * 0.22, w * 1.2, h * 0.56);
+}
+
+const Things kTools = {{nullptr, Bin},        {nullptr, HoseIcon}, {nullptr, YellowTowel},
+                       {nullptr, HammerIcon}, {nullptr, RoofIcon}, {nullptr, WallIcon},
+                       {nullptr, SignIcon},   {nullptr, MatIcon}};
+
+// The rubbish lying about the house: a can, a banana peel, crumpled paper, an odd sock and an
+// apple core.
+void Rubbish(const Ctx& c) {
+  const Painter& p = c.p;
+  double W = c.W(), H = c.H();
+  switch (c.N(0)) {
+    case 1:
+      p.Shape(
+          [&](cairo_t* k) {
+            Turned(k, W / 2, H / 2, -70, [&](cairo_t* t) {
+              RoundRect(t, -W * 0.2, -H * 0.44, W * 0.4, H * 0.88, W * 0.08);
+            });
+          },
+          pal::kRed);
+      p.Flat(
+          [&](cairo_t* k) {
+            Turned(k, W / 2, H / 2, -70,
+                   [&](cairo_t* t) { RoundRect(t, -W * 0.2, -H * 0.1, W * 0.4, H * 0.16, 2); });
+          },
+          pal::kWhite, 0.9);
+      break;
+    case 2:
+      p.Shape(
+          [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.5, H * 0.12);
+            cairo_curve_to(k, W * 0.2, H * 0.3, W * 0.06, H * 0.7, W * 0.12, H * 0.9);
+            cairo_curve_to(k, W * 0.3, H * 0.7, W * 0.42, H * 0.6, W * 0.5, H * 0.6);
+            cairo_curve_to(k, W * 0.58, H * 0.6, W * 0.7, H * 0.7, W * 0.88, H * 0.9);
+            cairo_curve_to(k, W * 0.94, H * 0.7, W * 0.8, H * 0.3, W * 0.5, H * 0.12);
+            cairo_close_path(k);
+          },
+          pal::kYellow);
+      p.Flat([&](cairo_t* k) { RoundRect(k, W * 0.45, H * 0.04, W * 0.1, H * 0.14, 3); },
+             pal::kBrown);
+      break;
+    case 3:
+      p.Shape([&](cairo_t* k) { Cloud(k, W / 2, H / 2, W * 0.86, H * 0.8); }, pal::kCream);
+      p.Stroke(
+          [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.3, H * 0.35);
+            cairo_line_to(k, W * 0.5, H * 0.55);
+            cairo_line_to(k, W * 0.68, H * 0.38);
+            cairo_move_to(k, W * 0.4, H * 0.7);
+            cairo_line_to(k, W * 0.6, H * 0.62);
+          },
+          pal::kGrey, 2.5);
+      break;
+    case 4:
+      p.Shape(
+          [&](cairo_t* k) {
+            cairo_move_to(k, W * 0.3, H * 0.08);
+            cairo_line_to(k, W * 0.56, H * 0.08);
+            cairo_line_to(k, W * 0.56, H * 0.55);
+            cairo_curve_to(k, W * 0.9, H * 0.55, W * 0.94, H * 0.92, W * 0.7, H * 0.92);
+            cairo_line_to(k, W * 0.36, H * 0.92);
+            cairo_curve_to(k, W * 0.26, H * 0.92, W * 0.3, H * 0.7, W * 0.3, H * 0.6);
+            cairo_close_path(k);
+          },
+          pal::kSky);
+      p.Flat([&](cairo_t* k) { cairo_rectangle(k, W * 0.3, H * 0.2, W * 0.26, H * 0.08); },
+             pal::kWhite);
+      p.Flat([&](cairo_t* k) { cairo_rectangle(k, W * 0.3, H * 0.36, W * 0.26, H * 0.08); },
+             pal::kRed);
+      break;
+    default:
+      p.Shape(
+          [&](cairo_t* k) {
+            Ellipse(k, W / 2, H * 0.24, W * 0.36, H * 0.18);
+            Ellipse(k, W / 2, H * 0.78, W * 0.34, H * 0.18);
+            RoundRect(k, W * 0.34, H * 0.24, W * 0.32, H * 0.54, W * 0.12);
+          },
+          Lighter(pal::kYellow, 0.5));
+      p.Flat(
+          [&](cairo_t* k) {
+            Ellipse(k, W / 2, H * 0.16, W * 0.24, H * 0.1);
+            Ellipse(k, W / 2, H * 0.84, W * 0.22, H * 0.1);
+          },
+          pal::kRed);
+      p.Stroke(
+          [&](cairo_t* k) {
+            cairo_move_to(k, W / 2, H * 0.04);
+            cairo_line_to(k, W * 0.54, H * 0.0);
+          },
+          pal::kBrown, 3);
+      break;
+  }
+}
 
 void HeldTool(const Ctx& c) {
   const Painter& p = c.p;
-  if (c.Has("DH_Tool2")) {
-    Towel(p, 4, 4, c.W() - 8, c.H() - 8, pal::kYellow);
+  double W = c.W(), H = c.H();
+  if (c.Has("DH_Tool2")) return YellowTowel(p, 4, 4, W - 8, H - 8);
+  if (c.Has("DH_Tool1")) {
+    // A long hose coming in from the left edge, its nozzle at the right end where the water
+    // leaves (the point the finger holds).
+    const double mx = doghouse::kNozzle.x, my = H - doghouse::kNozzle.y;
+    auto hose = [&](cairo_t* k) {
+      cairo_move_to(k, 0, H * 0.82);
+      cairo_curve_to(k, W * 0.35, H * 0.98, W * 0.6, H * 0.7, mx - 150, my + 10);
+      cairo_line_to(k, mx - 90, my);
+    };
+    p.Stroke(hose, pal::kInk, 32);
+    p.Stroke(hose, pal::kGreen, 25);
+    p.Stroke(hose, Lighter(pal::kGreen, 0.4), 6, 0.8);
+    Nozzle(p, mx, my, 120, 46);
     return;
   }
-  if (c.Has("DH_Tool1")) {  // long hose with a nozzle on the left
-    p.Stroke(
-        [&](cairo_t* k) {
-          cairo_move_to(k, c.W() - 4, c.H() * 0.8);
-          cairo_curve_to(k, c.W() * 0.6, c.H() * 0.95, c.W() * 0.4, c.H() * 0.2, 90, c.H() * 0.45);
-        },
-        pal::kInk, 30);
-    p.Stroke(
-        [&](cairo_t* k) {
-          cairo_move_to(k, c.W() - 4, c.H() * 0.8);
-          cairo_curve_to(k, c.W() * 0.6, c.H() * 0.95, c.W() * 0.4, c.H() * 0.2, 90, c.H() * 0.45);
-        },
-        pal::kGreen, 22);
-    p.Shape([&](cairo_t* k) { RoundRect(k, 10, c.H() * 0.45 - 24, 100, 48, 16); }, pal::kYellow);
-    return;
-  }
-  if (c.Has("DH_Tool3")) {
-    p.Emoji("🔨", c.W() / 2, c.H() / 2, c.H() * 0.9, c.n.size() >= 2 ? -0.6 : 0);
-    return;
-  }
-  DrawThing(p, ThingAt(kTools, c.N(0)), 2, 2, c.W() - 4, c.H() - 4);
+  if (c.Has("DH_Tool3")) return Hammer(p, 0, 0, W, H, c.n.size() >= 2 ? -25 : 0);
+  DrawThing(p, ThingAt(kTools, c.N(0)), 2, 2, W - 4, H - 4);
 }
 
 // Dog house decorations: roofs, walls, signs and doormats.
-void HouseDeco(const Ctx& c, int a, int j, double x, double y, double w, double h) {
-  const Painter& p = c.p;
+void HouseDeco(const Painter& p, int a, int j, double x, double y, double w, double h) {
   Rgb col = j == 0 ? pal::kRed : Cycle(j);
   if (a == 1) {
     p.Shape(
@@ -113,43 +301,51 @@ void HouseDeco(const Ctx& c, int a, int j, double x, double y, double w, double 
 }
 
 void DogHouse(const Ctx& c) {
-  if (c.Has("DH_UseItem")) return HouseDeco(c, c.N(0), c.N(1), 0, 0, c.W(), c.H());
+  if (c.Has("DH_UseItem")) return HouseDeco(c.p, c.N(0), c.N(1), 0, 0, c.W(), c.H());
   if (c.Has("DH_DecorateThumb")) {
     Card(c, Cycle(c.N(1)));
-    return HouseDeco(c, c.N(0), c.N(1), 10, 5, c.W() - 20, c.H() - 12);
+    return HouseDeco(c.p, c.N(0), c.N(1), 10, 5, c.W() - 20, c.H() - 12);
   }
   const Painter& p = c.p;
   double W = c.W(), H = c.H();
   if (c.Has("HouseVel")) {
-    int st = c.N(0);
-    if (st == 1) {
-      p.Shape(
-          [&](cairo_t* k) {
-            cairo_move_to(k, 30, 40);
-            cairo_line_to(k, 80, 20);
-            cairo_line_to(k, 150, 50);
-            cairo_line_to(k, 140, 130);
-            cairo_line_to(k, 70, 150);
-            cairo_line_to(k, 25, 110);
-            cairo_close_path(k);
-          },
-          pal::kDark);
-      p.Stroke(
-          [&](cairo_t* k) {
-            cairo_move_to(k, 40, 60);
-            cairo_line_to(k, 130, 120);
-            cairo_move_to(k, 60, 130);
-            cairo_line_to(k, 120, 45);
-          },
-          pal::kBrown, 10);
-    } else {
-      p.Shape([&](cairo_t* k) { RoundRect(k, 30, 30, 120, 110, 14); }, pal::kBrown);
-      int nails = st == 2 ? 2 : 4;
-      for (int i = 0; i < nails; ++i)
-        p.Flat([&](cairo_t* k) { Ellipse(k, i % 2 ? 135 : 45, i < 2 ? 45 : 125, 5, 5); },
-               pal::kGrey);
-      if (st == 3) p.Emoji("✨", 150, 30, 40);
-    }
+    // A broken board nailed crookedly over the roof. Each repair spot holds a nail; the hammer
+    // pulls one out at each, the board swings looser, and then it drops off.
+    const int stage = c.N(0);
+    const eng::Vec2 nail1 = {88, 84}, nail2 = {83, 147};  // the two repair spots in this picture
+    const double tilt = stage == 1 ? 10 : stage == 2 ? 24 : 38;
+    auto board = [&](cairo_t* k) {
+      Turned(k, nail2.x, nail2.y, tilt, [&](cairo_t* t) {
+        cairo_move_to(t, -30, 18);
+        cairo_line_to(t, -28, -128);
+        cairo_line_to(t, -8, -136);
+        cairo_line_to(t, 4, -120);
+        cairo_line_to(t, 16, -138);
+        cairo_line_to(t, 30, -130);
+        cairo_line_to(t, 28, 18);
+        cairo_close_path(t);
+      });
+    };
+    p.Shape(board, pal::kFurDark);
+    p.Stroke(
+        [&](cairo_t* k) {
+          Turned(k, nail2.x, nail2.y, tilt, [&](cairo_t* t) {
+            cairo_move_to(t, -14, 8);
+            cairo_line_to(t, -14, -110);
+            cairo_move_to(t, 12, 8);
+            cairo_line_to(t, 12, -100);
+            cairo_move_to(t, -26, -40);
+            cairo_line_to(t, -6, -52);
+            cairo_line_to(t, 4, -44);
+            cairo_line_to(t, 26, -58);
+          });
+        },
+        Darker(pal::kFurDark, 0.35), 3);
+    auto nailHead = [&](eng::Vec2 at) {
+      p.Shape([&](cairo_t* k) { Ellipse(k, at.x, at.y, 8, 8); }, pal::kGrey);
+    };
+    if (stage == 1) nailHead(nail1);
+    if (stage <= 2) nailHead(nail2);
     return;
   }
   if (c.Has("DustbinBack") || c.Has("DustbinFront")) {
@@ -170,7 +366,7 @@ void DogHouse(const Ctx& c) {
     }
     return;
   }
-  if (c.Has("DustbinItem")) return EmojiItem(c, kRubbish, 5, c.N(0), false);
+  if (c.Has("DustbinItem")) return Rubbish(c);
   if (c.Has("TowelDirt")) return Dirt(c);
   if (c.Has("Tree")) {
     p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.42, H * 0.5, W * 0.16, H * 0.5, 12); },
@@ -186,11 +382,6 @@ void DogHouse(const Ctx& c) {
     return;
   }
   if (c.Has("WaterSplash")) return WaterDrop(c);
-  if (c.Has("DH_MainIcon7_1")) {
-    Plate(c, pal::kGreen, true);
-    c.p.Emoji("🪧", W / 2, H / 2, W * 0.6);
-    return;
-  }
   Fallback(c);
 }
 
@@ -201,7 +392,13 @@ ArtTable DogHouseArt() {
       {"DH_BG1", [](const Ctx& c) { Background(c, kGarden); }},
       {"DH_BG2", [](const Ctx& c) { Background(c, kSkyPlace); }},
       {"DH_Btn[0-9]+", ButtonPlate},
-      {"DH_MainIcon[0-9]+(_1)?", [](const Ctx& c) { ToolIcon(c, kTools); }},
+      // Button 7 chosen: the whole button, its lit plate with the sign on it.
+      {"DH_MainIcon7_1",
+       [](const Ctx& c) {
+         Plate(c, SceneColour(c.stem), true);
+         SignIcon(c.p, c.W() * 0.2, c.H() * 0.2, c.W() * 0.6, c.H() * 0.6);
+       }},
+      {"DH_MainIcon[0-9]+", [](const Ctx& c) { ToolIcon(c, kTools); }},
       {"DH_Tool[0-9_]*", HeldTool},
       {"DH_.*", DogHouse},
   };
