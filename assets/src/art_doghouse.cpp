@@ -270,8 +270,9 @@ void HouseDeco(const Painter& p, int a, int j, double x, double y, double w, dou
         j == 0 ? pal::kYellow : col);
     p.Stroke(
         [&](cairo_t* k) {
+          // The planks stop under the gable, where the roof covers them.
           for (double xx = x + w * 0.12; xx < x + w - 10; xx += w * 0.12) {
-            cairo_move_to(k, xx, y + 10);
+            cairo_move_to(k, xx, y + h * 0.38);
             cairo_line_to(k, xx, y + h - 12);
           }
         },

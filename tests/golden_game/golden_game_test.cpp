@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "game/autoplay.h"
 #include "app/globals.h"
 #include "app/play_script.h"
 #include "engine/core/director.h"
@@ -29,6 +28,7 @@
 #include "engine/platform/url.h"
 #include "engine/render/label.h"
 #include "engine/render/renderer.h"
+#include "game/autoplay.h"
 #include "golden_compare.h"
 
 namespace {
@@ -68,6 +68,9 @@ constexpr Moment kMoments[] = {
     {"11-coming-soon-entry", Moment::Scene, "ComingSoonView", 1, 1.0},
     {"12-coming-soon-complete", Moment::Complete, "2", 1, 2.0},
     {"13-level-select-end", Moment::Scene, "LevelScreen", 2, 1.0},
+    {"14-doghouse-entry", Moment::Scene, "DogHouseView", 1, 1.0},
+    {"15-doghouse-midway", Moment::Note, "dog house: repair", 1, 0.0},
+    {"16-doghouse-complete", Moment::Complete, "5", 1, 2.0},
 };
 
 // Steps the director like DirectPlayContext and draws a key frame whenever one is due.
