@@ -141,4 +141,13 @@ std::optional<Vec2> PlayContext::whereIs(const std::string& picture) const {
   return centreOf(v.front());
 }
 
+std::optional<Vec2> PlayContext::whereIsNear(const std::string& picture, Vec2 near,
+                                             float radius) const {
+  for (const Node* n : shown(picture)) {
+    Vec2 c = centreOf(n);
+    if (c.distance(near) <= radius) return c;
+  }
+  return std::nullopt;
+}
+
 void PlayContext::note(const std::string& stepName) { note_ = stepName; }

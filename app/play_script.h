@@ -51,6 +51,9 @@ class PlayContext {
   std::vector<eng::Node*> shown(const std::string& picture) const;
   // The layer-coordinate centre of the first shown node of the picture.
   std::optional<eng::Vec2> whereIs(const std::string& picture) const;
+  // The centre of a shown node of the picture within radius of near (layer coordinates).
+  std::optional<eng::Vec2> whereIsNear(const std::string& picture, eng::Vec2 near,
+                                       float radius) const;
   // Layer coordinates of a node's centre (its content box centre).
   static eng::Vec2 centreOf(const eng::Node* n);
   // Converts layer coordinates to world points and back (through the fit scale).

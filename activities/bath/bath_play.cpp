@@ -23,32 +23,22 @@ struct Area {
   float x0, y0, x1, y1, rowGap;
 };
 
-// The centre of a node drawing the picture within radius of near, if one shows.
-std::optional<Vec2> seenNear(const PlayContext& ctx, const std::string& picture, Vec2 near,
-                             float radius) {
-  for (const Node* n : ctx.shown(picture)) {
-    Vec2 c = PlayContext::centreOf(n);
-    if (c.distance(near) <= radius) return c;
-  }
-  return std::nullopt;
-}
-
 std::optional<Vec2> seen(const PlayContext& ctx, const std::string& picture) {
   return ctx.whereIs(picture);
 }
 
 bool badgeOn(const PlayContext& ctx, Vec2 slot) {
-  return seenNear(ctx, "BV_DoneSign.png", slot + kBadgeOffset, 12).has_value();
+  return ctx.whereIsNear("BV_DoneSign.png", slot + kBadgeOffset, 12).has_value();
 }
 
 // Waits for the tool's picture to settle in its slot, then presses the button until it shows
 // as pressed (a button that is not ready yet does nothing). The finger stays down on success.
 bool pressTool(PlayContext& ctx, Vec2 slot, const std::string& icon) {
-  if (!ctx.waitFor([&] { return seenNear(ctx, icon, slot, 2).has_value(); }, 15)) return false;
+  if (!ctx.waitFor([&] { return ctx.whereIsNear(icon, slot, 2).has_value(); }, 15)) return false;
   for (int tries = 0; tries < 40; ++tries) {
     ctx.down(slot);
     ctx.frame();
-    if (seenNear(ctx, "BV_PanelBtn2.png", slot, 2)) return true;
+    if (ctx.whereIsNear("BV_PanelBtn2.png", slot, 2)) return true;
     ctx.up(slot);
     ctx.frame();
     ctx.wait(0.25);
@@ -111,7 +101,7 @@ bool showerStep(PlayContext& ctx, const std::string& name, const Area& area) {
   ctx.frame();
   std::optional<Vec2> head;
   if (!ctx.waitFor(
-          [&] { return (head = seenNear(ctx, "BV_UseTool3.png", kHeadAt, 1)).has_value(); }, 5))
+          [&] { return (head = ctx.whereIsNear("BV_UseTool3.png", kHeadAt, 1)).has_value(); }, 5))
     return false;
   ctx.wait(0.1);
   Vec2 finger = *head;

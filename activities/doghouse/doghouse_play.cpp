@@ -27,18 +27,9 @@ std::string numbered(const std::string& prefix, int n) {
   return prefix + std::to_string(n) + ".png";
 }
 
-// The centre of a node drawing the picture within radius of near, if one shows.
-std::optional<Vec2> seenNear(const PlayContext& ctx, const std::string& picture, Vec2 near,
-                             float radius) {
-  for (const Node* n : ctx.shown(picture)) {
-    Vec2 c = PlayContext::centreOf(n);
-    if (c.distance(near) <= radius) return c;
-  }
-  return std::nullopt;
-}
-
 bool tickOn(const PlayContext& ctx, int step) {
-  return seenNear(ctx, "BV_DoneSign.png", kSlots[kSlotOfStep[step]] + kTickOffset, 12).has_value();
+  return ctx.whereIsNear("BV_DoneSign.png", kSlots[kSlotOfStep[step]] + kTickOffset, 12)
+      .has_value();
 }
 
 // The point the arrow marks (its tip at the bottom of its picture), when it shows.
@@ -71,12 +62,12 @@ std::optional<Vec2> waitSettled(PlayContext& ctx, const std::string& picture, do
 bool pressTool(PlayContext& ctx, int step) {
   Vec2 slot = kSlots[kSlotOfStep[step]];
   std::string icon = numbered("DH_MainIcon", step);
-  if (!ctx.waitFor([&] { return seenNear(ctx, icon, slot, 2).has_value(); }, 15)) return false;
+  if (!ctx.waitFor([&] { return ctx.whereIsNear(icon, slot, 2).has_value(); }, 15)) return false;
   ctx.wait(0.1);
   std::string selected = step == 7 ? "DH_MainIcon7_1.png" : "DH_Btn2.png";
   for (int tries = 0; tries < 40; ++tries) {
     ctx.tap(slot);
-    if (seenNear(ctx, selected, slot, 2)) return true;
+    if (ctx.whereIsNear(selected, slot, 2)) return true;
     ctx.wait(0.25);
   }
   return false;
@@ -86,7 +77,7 @@ bool pressTool(PlayContext& ctx, int step) {
 bool rubbishStep(PlayContext& ctx) {
   ctx.note("dog house: rubbish");
   if (!pressTool(ctx, 1)) return false;
-  if (!ctx.waitFor([&] { return seenNear(ctx, "DH_DustbinBack.png", kBinAt, 1).has_value(); }, 3))
+  if (!ctx.waitFor([&] { return ctx.whereIsNear("DH_DustbinBack.png", kBinAt, 1).has_value(); }, 3))
     return false;
   ctx.wait(0.3);
   for (int tries = 0; tries < 20 && !tickOn(ctx, 1); ++tries) {
@@ -260,12 +251,11 @@ bool playStep(PlayContext& ctx, int step) {
 
 bool playDogHouse(PlayContext& ctx) {
   ctx.note("dog house: enter");
-  if (!ctx.waitForScene("DogHouseView", 15)) return false;
-  return playDogHouseSteps(ctx, 1, kDogHouseDoneStep);
+  return ctx.waitForScene("DogHouseView", 15) && playDogHouseSteps(ctx, 1, kDogHouseDoneStep);
 }
 
 bool playDogHouseSteps(PlayContext& ctx, int first, int last) {
-  for (int step = first; step <= last; ++step)
-    if (!playStep(ctx, step)) return false;
-  return true;
+  bool ok = true;
+  for (int step = first; ok && step <= last; ++step) ok = playStep(ctx, step);
+  return ok;
 }

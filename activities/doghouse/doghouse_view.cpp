@@ -1,5 +1,6 @@
 #include "activities/doghouse/doghouse_view.h"
 
+#include <functional>
 #include <string>
 
 #include "app/globals.h"
@@ -286,25 +287,31 @@ void DogHouseView::washMoved(Vec2 p) {
   pipe->setPosition(p + kPipeFromFinger);
   toolHitBox->setPosition(p + kWaterFromFinger);
   toolHitBox->setScale(kWaterBoxScale);
+  lowerSpots(kWashed, kWashed, 1, [this] {
+    if (splashesShown) return;
+    for (size_t s = 1; s < splashes.size(); ++s) {
+      Action* fade = act::seq({act::delay(kSplashFadeDelay), act::fadeTo(kSplashFade, 255)});
+      fade->setTag(kSplashFadeTag);
+      splashes[s]->runAction(fade);
+    }
+    splashesShown = true;
+  });
+}
+
+void DogHouseView::lowerSpots(int above, uint8_t finished, int hintOf,
+                              const std::function<void()>& onContact) {
   for (int d = 1; d <= kDirtCount; ++d) {
     Sprite* spot = dirtSpots[size_t(d)];
-    if (!spot->boundingBox().intersects(toolHitBox->boundingBox()) || spot->opacity() <= kWashed)
+    if (!spot->boundingBox().intersects(toolHitBox->boundingBox()) || spot->opacity() <= above)
       continue;
     int o = spot->opacity() - kRubStep;
     spot->setOpacity(uint8_t(o));
-    if (!splashesShown) {
-      for (size_t s = 1; s < splashes.size(); ++s) {
-        Action* fade = act::seq({act::delay(kSplashFadeDelay), act::fadeTo(kSplashFade, 255)});
-        fade->setTag(kSplashFadeTag);
-        splashes[s]->runAction(fade);
-      }
-      splashesShown = true;
-    }
-    if (o >= kWashed) continue;
-    spot->setOpacity(kWashed);
+    if (onContact) onContact();
+    if (o >= above) continue;
+    spot->setOpacity(finished);
     ++steps.counter;
     hint()->HideArrow();
-    ShowHint(1);
+    ShowHint(hintOf);
     if (steps.counter == kDirtCount) {
       steps.finish();
       return;
@@ -337,22 +344,7 @@ void DogHouseView::wipeMoved(Vec2 p) {
   towel->setPosition(p);
   toolHitBox->setPosition(p);
   toolHitBox->setScale(1);
-  for (int d = 1; d <= kDirtCount; ++d) {
-    Sprite* spot = dirtSpots[size_t(d)];
-    if (!spot->boundingBox().intersects(toolHitBox->boundingBox()) || spot->opacity() <= kWipeAbove)
-      continue;
-    int o = spot->opacity() - kRubStep;
-    spot->setOpacity(uint8_t(o));
-    if (o >= kWipeAbove) continue;
-    spot->setOpacity(0);
-    ++steps.counter;
-    hint()->HideArrow();
-    ShowHint(2);
-    if (steps.counter == kDirtCount) {
-      steps.finish();
-      return;
-    }
-  }
+  lowerSpots(kWipeAbove, 0, 2);
 }
 
 void DogHouseView::releaseTool(Sprite* tool, int number, bool& held) {

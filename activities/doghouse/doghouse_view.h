@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 
 #include "activities/doghouse/doghouse_tables.h"
@@ -92,6 +93,11 @@ class DogHouseView : public kit::Activity {
   void repairMoved(eng::Vec2 p);
   void repairUp(eng::Vec2 p);
   bool grabbed(const eng::Sprite* tool, eng::Vec2 p) const;
+  // One move of the water or the towel: every dirt spot under the tool's box and above `above`
+  // is lowered by 4 (onContact runs after each); one that goes below `above` is finished (set to
+  // `finished`), counted and the arrow moves on (ShowHint(hintOf)).
+  void lowerSpots(int above, uint8_t finished, int hintOf,
+                  const std::function<void()>& onContact = {});
   void releaseTool(eng::Sprite* tool, int number, bool& held);
 
   // The decoration panel.
