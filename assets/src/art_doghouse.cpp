@@ -81,7 +81,7 @@ void HoseIcon(const Painter& p, double x, double y, double w, double h) {
 
 // The hammer of step 4: its head at the upper left, the handle down to the right.
 void Hammer(const Painter& p, double x, double y, double w, double h, double swing) {
-  double cx = x + w / 2, cy = y + h / 2, s = std::min(w, h);
+  double cx = x + w / 2, cy = y + h / 2, s = std::min(w, h) * 0.8;
   p.Shape(
       [&](cairo_t* k) {
         Turned(k, cx, cy, -40 - swing,
@@ -95,8 +95,9 @@ void Hammer(const Painter& p, double x, double y, double w, double h, double swi
       },
       pal::kGrey);
 }
+// On its button the hammer fills the plate's face (its box has a margin to spare).
 void HammerIcon(const Painter& p, double x, double y, double w, double h) {
-  Hammer(p, x, y, w, h, 0);
+  Hammer(p, x - w * 0.1, y - h * 0.1, w * 1.2, h * 1.2, 0);
 }
 
 void YellowTowel(const Painter& p, double x, double y, double w, double h) {
@@ -188,9 +189,9 @@ void Rubbish(const Ctx& c) {
     default:
       p.Shape(
           [&](cairo_t* k) {
-            Ellipse(k, W / 2, H * 0.24, W * 0.36, H * 0.18);
-            Ellipse(k, W / 2, H * 0.78, W * 0.34, H * 0.18);
-            RoundRect(k, W * 0.34, H * 0.24, W * 0.32, H * 0.54, W * 0.12);
+            Ellipse(k, W / 2, H * 0.3, W * 0.36, H * 0.16);
+            Ellipse(k, W / 2, H * 0.74, W * 0.34, H * 0.16);
+            RoundRect(k, W * 0.34, H * 0.3, W * 0.32, H * 0.44, W * 0.12);
           },
           Lighter(pal::kYellow, 0.5));
       p.Flat(
@@ -201,8 +202,8 @@ void Rubbish(const Ctx& c) {
           pal::kRed);
       p.Stroke(
           [&](cairo_t* k) {
-            cairo_move_to(k, W / 2, H * 0.04);
-            cairo_line_to(k, W * 0.54, H * 0.0);
+            cairo_move_to(k, W / 2, H * 0.16);
+            cairo_line_to(k, W * 0.54, H * 0.08);
           },
           pal::kBrown, 3);
       break;
@@ -218,7 +219,7 @@ void HeldTool(const Ctx& c) {
     // leaves (the point the finger holds).
     const double mx = doghouse::kNozzle.x, my = H - doghouse::kNozzle.y;
     auto hose = [&](cairo_t* k) {
-      cairo_move_to(k, 0, H * 0.82);
+      cairo_move_to(k, 24, H * 0.82);
       cairo_curve_to(k, W * 0.35, H * 0.98, W * 0.6, H * 0.7, mx - 150, my + 10);
       cairo_line_to(k, mx - 90, my);
     };
@@ -314,16 +315,13 @@ void DogHouse(const Ctx& c) {
     // pulls one out at each, the board swings looser, and then it drops off.
     const int stage = c.N(0);
     const eng::Vec2 nail1 = {88, 84}, nail2 = {83, 147};  // the two repair spots in this picture
-    const double tilt = stage == 1 ? 10 : stage == 2 ? 24 : 38;
+    const double tilt = stage == 1 ? 8 : stage == 2 ? 18 : 28;
     auto board = [&](cairo_t* k) {
       Turned(k, nail2.x, nail2.y, tilt, [&](cairo_t* t) {
-        cairo_move_to(t, -30, 18);
-        cairo_line_to(t, -28, -128);
-        cairo_line_to(t, -8, -136);
-        cairo_line_to(t, 4, -120);
-        cairo_line_to(t, 16, -138);
-        cairo_line_to(t, 30, -130);
-        cairo_line_to(t, 28, 18);
+        const double pts[][2] = {{-12, 12},  {-24, -2},  {-24, -112}, {-8, -120}, {3, -106},
+                                 {14, -122}, {24, -114}, {24, -2},    {12, 12}};
+        cairo_move_to(t, pts[0][0], pts[0][1]);
+        for (const auto& q : pts) cairo_line_to(t, q[0], q[1]);
         cairo_close_path(t);
       });
     };
@@ -331,14 +329,14 @@ void DogHouse(const Ctx& c) {
     p.Stroke(
         [&](cairo_t* k) {
           Turned(k, nail2.x, nail2.y, tilt, [&](cairo_t* t) {
-            cairo_move_to(t, -14, 8);
-            cairo_line_to(t, -14, -110);
-            cairo_move_to(t, 12, 8);
-            cairo_line_to(t, 12, -100);
-            cairo_move_to(t, -26, -40);
-            cairo_line_to(t, -6, -52);
-            cairo_line_to(t, 4, -44);
-            cairo_line_to(t, 26, -58);
+            cairo_move_to(t, -11, 0);
+            cairo_line_to(t, -11, -100);
+            cairo_move_to(t, 10, 0);
+            cairo_line_to(t, 10, -92);
+            cairo_move_to(t, -22, -40);
+            cairo_line_to(t, -5, -50);
+            cairo_line_to(t, 3, -43);
+            cairo_line_to(t, 22, -55);
           });
         },
         Darker(pal::kFurDark, 0.35), 3);
