@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/math.h"
+#include "kit/tool_tray.h"
 
 namespace feeding {
 
@@ -16,16 +17,33 @@ constexpr int kItemCount = 5;
 // The five tools, in the order the child uses them.
 enum Tool : int { kBowl = 1, kTreat = 2, kFood = 3, kCake = 4, kJuice = 5 };
 
-// Resting place of each tool's button; tools 4 and 5 take the slots of tools 1 and 2 once the
-// first set has left.
+// The three slots of the tool column (slot 1 at the top).
+constexpr std::array<eng::Vec2, 3> kSlots = {{{1035, 382}, {1035, 254}, {1035, 126}}};
+// The five tools: the first set (bowl, treat, food) fills the column; the second (cake, juice)
+// takes the top two slots once the first has left. A button is spent as soon as it is pressed.
+constexpr kit::ToolDef kTools[] = {
+    {.icon = "EV_ToolThumb1_1.png", .slot = 1, .group = 1, .spentOnPress = true,
+     .pressedIcon = "EV_ToolThumb1.png"},
+    {.icon = "EV_ToolThumb2_1.png", .slot = 2, .group = 1, .spentOnPress = true,
+     .pressedIcon = "EV_ToolThumb2.png"},
+    {.icon = "EV_ToolThumb3_1.png", .slot = 3, .group = 1, .spentOnPress = true,
+     .pressedIcon = "EV_ToolThumb3.png"},
+    {.icon = "EV_ToolThumb4_1.png", .slot = 1, .group = 2, .spentOnPress = true,
+     .pressedIcon = "EV_ToolThumb4.png"},
+    {.icon = "EV_ToolThumb5_1.png", .slot = 2, .group = 2, .spentOnPress = true,
+     .pressedIcon = "EV_ToolThumb5.png"},
+};
+constexpr kit::TrayLook kLook = {
+    .button = "EV_Btn1.png", .pressed = "EV_Btn2.png", .badgeAt = {99, 31}};
+// Where each tool's button rests.
 constexpr std::array<eng::Vec2, kToolCount + 1> kToolSlots = {
-    {{0, 0}, {1035, 382}, {1035, 254}, {1035, 126}, {1035, 382}, {1035, 254}}};
+    {{0, 0}, kSlots[0], kSlots[1], kSlots[2], kSlots[0], kSlots[1]}};
 // The list each tool opens (0: none; the cake tool opens the cake corner instead).
 constexpr std::array<int, kToolCount + 1> kToolList = {0, 1, 2, 3, 0, 4};
-// Buttons wait this far right of their slot.
-constexpr float kOffScreenDx = 900;
-constexpr std::array<float, 4> kFirstSetDelay = {0, 1.0f, 1.3f, 1.6f};
-constexpr float kSlideIn = 0.6f;
+// The first set arrives one button after another; the second after the food step.
+constexpr float kFirstSetDelay = 1.0f, kFirstSetGap = 0.3f;
+constexpr float kFirstSetLeaves = 0.3f, kFirstSetLeaveGap = 0.2f, kLeaving = 0.5f;
+constexpr std::array<float, kToolCount + 1> kSecondSetDelay = {0, 0, 0, 0, 1.3f, 1.5f};
 
 // Item lists (index = list number): inner container height, the y rows count down from, and
 // the distance between rows.
@@ -98,7 +116,6 @@ constexpr int kZSpoon = 25;
 constexpr int kZTreatDragged = 50;
 constexpr int kZFoodPackDragged = 23;
 constexpr int kZFlying = 100;
-constexpr int kZOverlay = 50;
 constexpr int kZCake = 1000;
 
 // Timings, in seconds.
