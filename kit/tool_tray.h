@@ -31,7 +31,7 @@ struct ToolDef {
   int group = 1;                   // buttons arrive and leave by group
   const char* rubSound = nullptr;  // played while the tool rubs, at most once per rubThrottle
   float rubThrottle = 0;
-  bool spentOnPress = false;  // the button is spent (254) as soon as it is pressed
+  bool spentOnPress = false;          // the button is spent (254) as soon as it is pressed
   const char* pressedIcon = nullptr;  // picture on the button while the tool is in use
 };
 

@@ -27,7 +27,6 @@ uint8_t clampOpacity(int v) { return uint8_t(std::clamp(v, 0, 255)); }
 }  // namespace
 
 CakeView::CakeView() : kit::Activity("CakeView", {&Cake_Hint, &Cake_Setting}) {
-
   background = createSprite(this, "EV_BG2.png", kCanvasCentre, 1, 1, 0);
   createSprite(this, "EV_Cake_OvenBody.png", kOvenAt, 1, 1, 0);
   createSprite(this, "EV_Cake_OvenOff.png", kOvenAt, 1, 1, 0);
@@ -143,8 +142,8 @@ bool CakeView::onTouchBegan(Touch* t) {
       Tap_Sound();
       draggingIngredient[size_t(i)] = true;
       hint()->HideHand();
-      hint()->ArrowHint({mixingBowl->position().x, mixingBowl->position().y + kArrowAbove}, 0,
-                           0, 0.7f, -1);
+      hint()->ArrowHint({mixingBowl->position().x, mixingBowl->position().y + kArrowAbove}, 0, 0,
+                        0.7f, -1);
     }
   }
   if (mixer->boundingBox().contains(touchPoint) && mixer->opacity() == kActive) {
@@ -156,8 +155,8 @@ bool CakeView::onTouchBegan(Touch* t) {
     draggingBowl = true;
     bowlFrontOverlay->setVisible(false);
     hint()->HideHand();
-    hint()->ArrowHint({cakeTray->position().x, cakeTray->position().y + kArrowAbove}, 0, 0,
-                         0.7f, -1);
+    hint()->ArrowHint({cakeTray->position().x, cakeTray->position().y + kArrowAbove}, 0, 0, 0.7f,
+                      -1);
   } else {
     ovenTouch();
   }
@@ -191,12 +190,12 @@ bool CakeView::ovenTouch() {
     ovenLight->setTexture("EV_Cake_OvenLight1.png");
     playEffect("beep.mp3");
     ovenGlow->runAction(act::seq({act::delay(kGlowDelay), act::fadeTo(kGlow, 255)}));
-    bakeBar->runAction(act::seq({act::delay(kBakeDelay), act::progressTo(kBake, 100),
-                                 act::call([this] {
-                                   ovenLight->setTag(kBakedLightOn);
-                                   playEffect("oven_ok.mp3");
-                                   ShowHint(8);
-                                 })}));
+    bakeBar->runAction(
+        act::seq({act::delay(kBakeDelay), act::progressTo(kBake, 100), act::call([this] {
+                    ovenLight->setTag(kBakedLightOn);
+                    playEffect("oven_ok.mp3");
+                    ShowHint(8);
+                  })}));
     bakedCake->runAction(act::seq({act::delay(kBakeDelay), act::fadeTo(kCakeFadeIn, 255)}));
     bakeBarBack->setOpacity(255);
     bakeBar->setOpacity(255);
@@ -303,26 +302,25 @@ void CakeView::pourIngredient(int i) {
   streams[size_t(i)]->resetSystem();
 
   const Vec2 home = ingredient->position();
-  FiniteTimeAction* turnBack =
-      i == 3 ? act::call([this, pouring, ingredient] {
-        pouring->setTexture("EV_Cake_UseTool3_2.png");
-        ingredient->setTexture("EV_Cake_UseTool3_2.png");
-        ingredient->setPositionY(ingredient->position().y + kIngredientRaise);
-      })
-             : act::rotateTo(kPouringTurnBack, 0);
-  pouring->runAction(act::seq(
-      {act::delay(kPouringHold), turnBack, act::moveTo(kPouringGoBack, home), act::hide(),
-       act::call([this, i, ingredient] {
-         hint()->Particle(mixingBowl->position(), 0.2f, false);
-         ingredient->setVisible(true);
-         if (i < kIngredientCount) {
-           ingredients[size_t(i + 1)]->setOpacity(kActive);
-           ShowHint(i + 1);
-         } else {
-           mixer->runAction(act::moveTo(kMixerSlide, kMixerAt));
-           ShowHint(4);
-         }
-       })}));
+  FiniteTimeAction* turnBack = i == 3 ? act::call([this, pouring, ingredient] {
+    pouring->setTexture("EV_Cake_UseTool3_2.png");
+    ingredient->setTexture("EV_Cake_UseTool3_2.png");
+    ingredient->setPositionY(ingredient->position().y + kIngredientRaise);
+  })
+                                      : act::rotateTo(kPouringTurnBack, 0);
+  pouring->runAction(
+      act::seq({act::delay(kPouringHold), turnBack, act::moveTo(kPouringGoBack, home), act::hide(),
+                act::call([this, i, ingredient] {
+                  hint()->Particle(mixingBowl->position(), 0.2f, false);
+                  ingredient->setVisible(true);
+                  if (i < kIngredientCount) {
+                    ingredients[size_t(i + 1)]->setOpacity(kActive);
+                    ShowHint(i + 1);
+                  } else {
+                    mixer->runAction(act::moveTo(kMixerSlide, kMixerAt));
+                    ShowHint(4);
+                  }
+                })}));
 }
 
 // --- Whisking -----------------------------------------------------------------------------
@@ -377,15 +375,15 @@ void CakeView::pourBatter() {
   std::vector<std::string> frames;
   for (int f = 1; f <= kPourAnimFrameCount; ++f) frames.push_back(numbered("EV_CakeAnim", f));
   pourAnim->runAction(act::repeat(act::animate(frames, kPourAnimFrame), 2));
-  mixingBowl->runAction(act::seq({act::delay(kBatterPour), act::call([this] {
-                                    pourAnim->stopAllActions();
-                                    pourAnim->setVisible(false);
-                                  }),
-                                  act::rotateTo(0.2f, 0), act::moveTo(kBowlBack, kMixingBowlAt),
-                                  act::call([this] {
-                                    ovenDoor->setOpacity(kActive);
-                                    ShowHint(6);
-                                  })}));
+  mixingBowl->runAction(
+      act::seq({act::delay(kBatterPour), act::call([this] {
+                  pourAnim->stopAllActions();
+                  pourAnim->setVisible(false);
+                }),
+                act::rotateTo(0.2f, 0), act::moveTo(kBowlBack, kMixingBowlAt), act::call([this] {
+                  ovenDoor->setOpacity(kActive);
+                  ShowHint(6);
+                })}));
   hint()->Particle(mixingBowl->position(), kBatterPour, false);
   draggingBowl = false;
 }

@@ -76,8 +76,8 @@ bool dragUntil(PlayContext& ctx, Vec2 from, Vec2 to, double seconds,
 
 // Drags from a thing that may not be ready to be taken yet: tries again until it follows the
 // finger and done holds.
-bool carry(PlayContext& ctx, Vec2 from, Vec2 to, double seconds,
-           const std::function<bool()>& done, int tries = 12) {
+bool carry(PlayContext& ctx, Vec2 from, Vec2 to, double seconds, const std::function<bool()>& done,
+           int tries = 12) {
   for (int i = 0; i < tries; ++i) {
     if (dragUntil(ctx, from, to, seconds, done)) return true;
     ctx.wait(0.4);
@@ -89,7 +89,8 @@ bool carry(PlayContext& ctx, Vec2 from, Vec2 to, double seconds,
 bool pressTool(PlayContext& ctx, int n) {
   Vec2 slot = kToolSlots[size_t(n)];
   if (!settledNear(ctx, png("EV_ToolThumb", n, 1), slot, 3, 15)) return false;
-  return tapUntil(ctx, slot, [&] { return seenNear(ctx, png("EV_ToolThumb", n), slot, 3); }, 40);
+  return tapUntil(
+      ctx, slot, [&] { return seenNear(ctx, png("EV_ToolThumb", n), slot, 3).has_value(); }, 40);
 }
 
 // Chooses the first item of the list that shows once it has come to rest at its top, and lets
@@ -115,7 +116,8 @@ int chooseItem(PlayContext& ctx, int list) {
 bool panelDone(PlayContext& ctx) {
   auto done = ctx.whereIs("SV_PanelDone.png");
   if (!done) return false;
-  return tapUntil(ctx, *done, [&] { return !ctx.whereIs("SV_PanelDone.png"); }, 5);
+  return tapUntil(
+      ctx, *done, [&] { return !ctx.whereIs("SV_PanelDone.png"); }, 5);
 }
 
 // A tool with a list: press it, choose an item, close the panel; returns the item (0 if stuck).
@@ -184,7 +186,11 @@ bool ingredientsStep(PlayContext& ctx) {
                [&] { return seenNear(ctx, pouring, kPourAt[size_t(i)], 1).has_value(); }))
       return false;
     // Wait until the poured ingredient is back on the table.
-    if (!ctx.waitFor([&] { return !ctx.whereIs(pouring) && ctx.whereIs(i == 3 ? "EV_Cake_UseTool3_2.png" : tool); }, 6))
+    if (!ctx.waitFor(
+            [&] {
+              return !ctx.whereIs(pouring) && ctx.whereIs(i == 3 ? "EV_Cake_UseTool3_2.png" : tool);
+            },
+            6))
       return false;
   }
   return true;
@@ -259,9 +265,8 @@ bool feedCakeStep(PlayContext& ctx) {
   ctx.note("feeding: cake");
   auto cake = settledNear(ctx, "EV_Cake_PlateCkae2.png", kCakeHome, 3, 3);
   if (!cake) return false;
-  return carry(ctx, *cake, kMouthAt - Vec2{15, 12}, 1.0, [&] {
-    return seenNear(ctx, "EV_Cake_PlateCkae2.png", kMouthAt, 1).has_value();
-  });
+  return carry(ctx, *cake, kMouthAt - Vec2{15, 12}, 1.0,
+               [&] { return seenNear(ctx, "EV_Cake_PlateCkae2.png", kMouthAt, 1).has_value(); });
 }
 
 bool juiceStep(PlayContext& ctx) {
@@ -272,8 +277,7 @@ bool juiceStep(PlayContext& ctx) {
   auto at = settledNear(ctx, glass, kJuiceGlassHome, 3, 3);
   if (!at) return false;
   // The glass is drunk (it gives way to the close-up glass) once it reaches the mouth.
-  return carry(ctx, *at, kMouthAt - Vec2{10, 10}, 1.0,
-               [&] { return ctx.shown(glass).empty(); });
+  return carry(ctx, *at, kMouthAt - Vec2{10, 10}, 1.0, [&] { return ctx.shown(glass).empty(); });
 }
 
 bool doneStep(PlayContext& ctx) {

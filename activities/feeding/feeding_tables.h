@@ -22,15 +22,30 @@ constexpr std::array<eng::Vec2, 3> kSlots = {{{1035, 382}, {1035, 254}, {1035, 1
 // The five tools: the first set (bowl, treat, food) fills the column; the second (cake, juice)
 // takes the top two slots once the first has left. A button is spent as soon as it is pressed.
 constexpr kit::ToolDef kTools[] = {
-    {.icon = "EV_ToolThumb1_1.png", .slot = 1, .group = 1, .spentOnPress = true,
+    {.icon = "EV_ToolThumb1_1.png",
+     .slot = 1,
+     .group = 1,
+     .spentOnPress = true,
      .pressedIcon = "EV_ToolThumb1.png"},
-    {.icon = "EV_ToolThumb2_1.png", .slot = 2, .group = 1, .spentOnPress = true,
+    {.icon = "EV_ToolThumb2_1.png",
+     .slot = 2,
+     .group = 1,
+     .spentOnPress = true,
      .pressedIcon = "EV_ToolThumb2.png"},
-    {.icon = "EV_ToolThumb3_1.png", .slot = 3, .group = 1, .spentOnPress = true,
+    {.icon = "EV_ToolThumb3_1.png",
+     .slot = 3,
+     .group = 1,
+     .spentOnPress = true,
      .pressedIcon = "EV_ToolThumb3.png"},
-    {.icon = "EV_ToolThumb4_1.png", .slot = 1, .group = 2, .spentOnPress = true,
+    {.icon = "EV_ToolThumb4_1.png",
+     .slot = 1,
+     .group = 2,
+     .spentOnPress = true,
      .pressedIcon = "EV_ToolThumb4.png"},
-    {.icon = "EV_ToolThumb5_1.png", .slot = 2, .group = 2, .spentOnPress = true,
+    {.icon = "EV_ToolThumb5_1.png",
+     .slot = 2,
+     .group = 2,
+     .spentOnPress = true,
      .pressedIcon = "EV_ToolThumb5.png"},
 };
 constexpr kit::TrayLook kLook = {
@@ -127,7 +142,7 @@ constexpr float kListToTop = 1.5f;
 constexpr float kFlight = 0.7f;
 constexpr float kQuietAfterItem = 0.7f;
 constexpr float kItemBurstDelay = 0.2f;
-constexpr float kCakeReady = 1.5f;         // after tool 4 until the plate can be dragged
+constexpr float kCakeReady = 1.5f;  // after tool 4 until the plate can be dragged
 constexpr float kQuietAfterSpoonful = 1.4f;
 constexpr float kJuiceDrain = 5.0f;
 constexpr float kDrinkSound = 2.0f;

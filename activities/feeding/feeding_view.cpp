@@ -88,10 +88,8 @@ void EatingView::buildStage() {
   addChild(characterLayer, 1);
   characterLayer->setPosition(kCharacterStart);
   characterLayer->setAnchorPoint({0.5f, 0});
-  characterLayer->runAction(
-      act::forever(act::seq({act::scaleTo(1, 0.98f), act::scaleTo(1, 1)})));
-  characterLayer->runAction(
-      act::seq({act::delay(1), act::easeBackOut(act::moveTo(0.7f, {0, 0}))}));
+  characterLayer->runAction(act::forever(act::seq({act::scaleTo(1, 0.98f), act::scaleTo(1, 1)})));
+  characterLayer->runAction(act::seq({act::delay(1), act::easeBackOut(act::moveTo(0.7f, {0, 0}))}));
   createSprite(characterLayer, "Dressup_CharShadow.png", kShadowAt, 1, 0, 0);
   for (const char* part : {"CV_WhitePart.png", "CV_EyeBall.png", "CV_Charecter.png"})
     createSprite(characterLayer, part, kPuppyAt, kPuppyScale, kPuppyScale, 0);
@@ -210,8 +208,8 @@ void EatingView::openCakeCorner() {
                         cakePlate->setOpacity(kActive);
                         plateCake->setOpacity(kActive);
                         tray.putBack(kCake);
-                        hint()->OneWayMove(cakePlate->position(), mouthTarget->position(), 0,
-                                                0, 0.5f, -1);
+                        hint()->OneWayMove(cakePlate->position(), mouthTarget->position(), 0, 0,
+                                           0.5f, -1);
                       })}));
 }
 
@@ -239,15 +237,19 @@ void EatingView::OnButtonClickSideTool(Button* sender, TouchPhase phase) {
   TouchMethod(kQuietAfterItem);
   if (tool == kJuice) juiceLevel->sprite()->setTexture(numbered("EV_JuiceLiq", j));
 
-  Sprite* target = tool == kBowl ? bowl : tool == kTreat ? treat : tool == kFood ? foodPack : juiceGlass;
+  Sprite* target = tool == kBowl    ? bowl
+                   : tool == kTreat ? treat
+                   : tool == kFood  ? foodPack
+                                    : juiceGlass;
   std::string seed = tool == kJuice ? useItemFile(4, 1) : thumbFile(list, 1);
   std::string chosen = tool == kJuice ? useItemFile(4, j) : thumbFile(list, j);
   Vec2 from = toLocal(itemLists[size_t(list)]->touchEndPosition());
   Sprite* flying = createSprite(this, seed, from, 1, 1, kZFlying);
   flying->setTexture(chosen);
   // The copy goes once the item is in place: one per choice would pile up hidden on the layer.
-  flying->runAction(act::seq({act::moveTo(kFlight, target->position()), act::hide(),
-                              act::call([this, tool, j] { placeItem(tool, j); }), act::removeSelf()}));
+  flying->runAction(
+      act::seq({act::moveTo(kFlight, target->position()), act::hide(),
+                act::call([this, tool, j] { placeItem(tool, j); }), act::removeSelf()}));
 }
 
 void EatingView::placeItem(int tool, int j) {
@@ -322,8 +324,7 @@ void EatingView::bowlChosen() {
 // --- Touches ------------------------------------------------------------------------------
 
 bool EatingView::takes(Sprite* s, Vec2 p, bool mustShow) const {
-  return s->boundingBox().contains(p) && s->opacity() == kActive &&
-         (!mustShow || s->isVisible());
+  return s->boundingBox().contains(p) && s->opacity() == kActive && (!mustShow || s->isVisible());
 }
 
 void EatingView::treatDown(Vec2 p) {
@@ -433,13 +434,13 @@ void EatingView::pourFood() {
   hint()->Particle(mouthTarget->position(), 2.0f, false);
   foodPack->runAction(
       act::seq({act::delay(3), act::rotateTo(0.2f, -40), act::moveBy(0.7f, {-1200, 0})}));
-  spoon->runAction(
-      act::seq({act::delay(3.2f), act::moveTo(0.7f, kSpoonRest), act::call([this] {
-                  playEffect("Tool Entry & Exit 1.mp3");
-                  bowlFood->setScale(bowlFood->scaleX() - kBowlFoodShrink);
-                  spoon->setOpacity(kActive);
-                  hint()->OneWayMove(kSpoonHintFrom, mouthTarget->position(), 0, 0, 0.5f, -1);
-                })}));
+  spoon->runAction(act::seq({act::delay(3.2f), act::moveTo(0.7f, kSpoonRest), act::call([this] {
+                               playEffect("Tool Entry & Exit 1.mp3");
+                               bowlFood->setScale(bowlFood->scaleX() - kBowlFoodShrink);
+                               spoon->setOpacity(kActive);
+                               hint()->OneWayMove(kSpoonHintFrom, mouthTarget->position(), 0, 0,
+                                                  0.5f, -1);
+                             })}));
 }
 
 void EatingView::feedSpoonful() {
@@ -450,12 +451,11 @@ void EatingView::feedSpoonful() {
   spoonLoad->runAction(act::seq({act::delay(0.2f), act::scaleTo(0.7f, 0)}));
   const int fed = ++spoonfuls;
   if (fed < kSpoonfuls) {
-    spoon->runAction(
-        act::seq({act::delay(1.2f), act::moveTo(0.5f, kSpoonRest), act::call([this] {
-                    bowlFood->setScale(bowlFood->scaleX() - kBowlFoodShrink);
-                    spoonLoad->setScale(1);
-                    spoon->setOpacity(kActive);
-                  })}));
+    spoon->runAction(act::seq({act::delay(1.2f), act::moveTo(0.5f, kSpoonRest), act::call([this] {
+                                 bowlFood->setScale(bowlFood->scaleX() - kBowlFoodShrink);
+                                 spoonLoad->setScale(1);
+                                 spoon->setOpacity(kActive);
+                               })}));
   }
   TouchMethod(kQuietAfterSpoonful);
   if (fed < kSpoonfuls)

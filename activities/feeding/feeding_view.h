@@ -11,8 +11,9 @@
 #include "kit/steps.h"
 #include "kit/tool_tray.h"
 
+#include "engine/ui/button.h"
+
 namespace eng {
-class Button;
 class ParticleSystem;
 class ProgressTimer;
 class ScrollView;

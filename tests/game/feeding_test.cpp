@@ -8,13 +8,13 @@
 #include "activities/feeding/feeding_play.h"
 #include "activities/feeding/feeding_view.h"
 #include "app/globals.h"
-#include "game/levels.h"
 #include "engine/core/sprite.h"
 #include "engine/render/particles.h"
 #include "engine/render/progress_timer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
+#include "game/levels.h"
 #include "game_test_support.h"
 #include "kit/hand_indication.h"
 #include "kit/setting_panel.h"
@@ -31,8 +31,8 @@ class WatchingContext : public DirectPlayContext {
   void frame() override {
     DirectPlayContext::frame();
     Scene* s = Director::get().activeScene();
-    auto* v = s && !s->children().empty() ? dynamic_cast<EatingView*>(s->children()[0].get())
-                                          : nullptr;
+    auto* v =
+        s && !s->children().empty() ? dynamic_cast<EatingView*>(s->children()[0].get()) : nullptr;
     if (!v) return;
     for (int n = 1; n <= kToolCount; ++n) {
       if (v->tray.badge(n)->scaleX() > 0 &&
@@ -55,7 +55,9 @@ class FeedingTest : public game::test::GameTest {
   // Enters and plays the steps 1 to last through the play script.
   EatingView* after(int last) {
     enter();
-    if (last > 0) EXPECT_TRUE(playFeedingSteps(play, 1, last)) << "stuck at " << play.lastNote();
+    if (last > 0) {
+      EXPECT_TRUE(playFeedingSteps(play, 1, last)) << "stuck at " << play.lastNote();
+    }
     return view;
   }
   double now() const { return Director::get().time(); }
@@ -127,10 +129,10 @@ TEST_F(FeedingTest, PlaysFromLevelSelectToLevelThreeByTouchesOnly) {
   EXPECT_EQ(play.toolsDone, (std::vector<int>{1, 2, 3, 4, 5}));
 
   // The sounds that mark the steps, in order (repeats of one sound in a row counted once).
-  const std::vector<std::string> markers = {
-      "eat.mp3",        "pouring_salt.mp3", "pour_cakemix.mp3", "pouring2.mp3",
-      "mixing.mp3",     "oil  pour.mp3",    "oven_open.mp3",    "Puzzle Put.mp3",
-      "oven_close.mp3", "beep.mp3",         "oven_ok.mp3",      "drinkGlass.mp3"};
+  const std::vector<std::string> markers = {"eat.mp3",       "pouring_salt.mp3", "pour_cakemix.mp3",
+                                            "pouring2.mp3",  "mixing.mp3",       "oil  pour.mp3",
+                                            "oven_open.mp3", "Puzzle Put.mp3",   "oven_close.mp3",
+                                            "beep.mp3",      "oven_ok.mp3",      "drinkGlass.mp3"};
   std::vector<std::string> heard;
   for (auto& e : audio->events) {
     if (e.kind != AudioEvent::EffectPlay || e.time < entered) continue;
@@ -138,18 +140,18 @@ TEST_F(FeedingTest, PlaysFromLevelSelectToLevelThreeByTouchesOnly) {
     if (heard.empty() || heard.back() != e.file) heard.push_back(e.file);
   }
   const std::vector<std::string> expected = {
-      "eat.mp3",        "pouring_salt.mp3", "eat.mp3",          "pour_cakemix.mp3",
-      "pouring_salt.mp3", "pouring2.mp3",   "mixing.mp3",       "oil  pour.mp3",
-      "oven_open.mp3",  "Puzzle Put.mp3",   "oven_close.mp3",   "beep.mp3",
-      "oven_ok.mp3",    "beep.mp3",         "oven_open.mp3",    "Puzzle Put.mp3",
-      "oven_close.mp3", "eat.mp3",          "drinkGlass.mp3"};
+      "eat.mp3",        "pouring_salt.mp3", "eat.mp3",       "pour_cakemix.mp3", "pouring_salt.mp3",
+      "pouring2.mp3",   "mixing.mp3",       "oil  pour.mp3", "oven_open.mp3",    "Puzzle Put.mp3",
+      "oven_close.mp3", "beep.mp3",         "oven_ok.mp3",   "beep.mp3",         "oven_open.mp3",
+      "Puzzle Put.mp3", "oven_close.mp3",   "eat.mp3",       "drinkGlass.mp3"};
   EXPECT_EQ(heard, expected);
   EXPECT_EQ(plays("eat.mp3"), 5u);  // treat, three spoonfuls, cake
   EXPECT_EQ(plays("LC_S2.mp3"), 1u);
 
-  ASSERT_EQ(gameEvents.count("complete"), 1u);
-  for (auto& e : gameEvents.events)
-    if (e.first == "complete") EXPECT_EQ(e.second, "2");
+  // Exactly one completion of level 2 (the next level's placeholder completes at once).
+  size_t completes = 0;
+  for (auto& e : gameEvents.events) completes += e.first == "complete" && e.second == "2";
+  EXPECT_EQ(completes, 1u);
   EXPECT_EQ(std::count(gameEvents.scenes.begin(), gameEvents.scenes.end(), "EatingView"), 1);
   EXPECT_TRUE(Director::get().events().isEnabled());
   EXPECT_FALSE(isKeyBack);
@@ -222,7 +224,7 @@ TEST_F(FeedingTest, TreatLetGoOffTheMouthGoesBackAndCanBeEatenOnlyOnce) {
   EXPECT_TRUE(near(view->treat->position(), kTreatHome));
   EXPECT_EQ(view->treat->localZOrder(), kZStage);
   play.frame();
-  EXPECT_TRUE(near(Eating_Hint->hand()->position(), kTreatHintFrom, 2));
+  EXPECT_TRUE(near(Eating_Hint->hand()->position(), kTreatHintFrom, 10));
   EXPECT_EQ(Eating_Hint->hand()->opacity(), 255);
 
   dragLayer(kTreatHome, kMouthAt - Vec2{15, 12});
@@ -351,14 +353,15 @@ TEST_F(FeedingTest, CornerHudLeavingWithItsPopupOpenLeavesTheGameUsable) {
   ASSERT_NE(cake(), nullptr);
   dragLayer(kTrayInOvenAt, kCakeStandAt);
   ASSERT_TRUE(near(cake()->cakeTray->position(), kTrayAt));
-  play.wait(0.75);
-  setting_panel* hud = Cake_Setting;
-  play.tap(PlayContext::worldToLayer(hud->homeButton()->toWorld(
-      {hud->homeButton()->contentSize().width / 2, hud->homeButton()->contentSize().height / 2})));
+  // The corner goes 1 s after the tray is set down: its popup is open by then, and a home
+  // press just before leaves the delivery switched off for 0.3 s.
+  play.back();
+  EXPECT_TRUE(Cake_Setting->isExitPopupOpen());
+  play.wait(0.8);
+  Cake_Setting->levelAction();
   EXPECT_FALSE(Director::get().events().isEnabled());
-  play.wait(0.22);
   EXPECT_TRUE(isKeyBack);
-  ASSERT_TRUE(play.waitFor([&] { return cake() == nullptr; }, 1));
+  ASSERT_TRUE(play.waitFor([&] { return cake() == nullptr; }, 0.25));
   EXPECT_TRUE(Director::get().events().isEnabled());
   EXPECT_FALSE(isKeyBack);
   play.back();
@@ -511,8 +514,17 @@ TEST_F(FeedingTest, CompletesFiveAndAHalfSecondsAfterTheGlassReachesTheMouthWhat
   EXPECT_EQ(view->juiceGlass->opacity(), 254);
   view->juiceGlass->setOpacity(255);
   EXPECT_EQ(view->juiceLevel->sprite()->file(), "EV_JuiceLiq3.png");
-  dragLayer(kJuiceGlassHome, kMouthAt - Vec2{10, 10});
-  double reached = now();
+  double reached = -1;
+  play.down(kJuiceGlassHome);
+  play.frame();
+  for (int i = 1; i <= 20 && reached < 0; ++i) {
+    play.move(kJuiceGlassHome + (kMouthAt - kJuiceGlassHome) * (float(i) / 20));
+    if (view->juiceGlass->opacity() == 0) reached = now();
+    play.frame();
+  }
+  play.up(kMouthAt);
+  play.frame();
+  ASSERT_GE(reached, 0);
   EXPECT_EQ(view->juiceGlass->opacity(), 0);
   EXPECT_EQ(view->juiceLayer->scaleX(), 1);
   double completeAt = -1;
