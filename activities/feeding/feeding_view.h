@@ -37,6 +37,9 @@ class EatingView : public kit::Activity {
   // Points the arrow at the button of tool n (1..5; other n do nothing).
   void ToolHint(int n);
 
+  // Lays the cake corner over the kitchen (what tapping the cake tool does); the plate and its
+  // cake show underneath 1.5 s later.
+  void openCakeCorner();
   // The cake corner while it is open (null before it opens and once it has gone).
   CakeView* cakeCorner() const;
 
@@ -105,7 +108,6 @@ class EatingView : public kit::Activity {
   kit::Steps<EatingView> steps{*this, stepTable()};
 
   void pressTool(int n);
-  void openCakeCorner();
   void placeItem(int tool, int j);
   bool takes(eng::Sprite* s, eng::Vec2 p, bool mustShow) const;
   void pourFood();

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "game/autoplay.h"
 #include "app/globals.h"
 #include "app/play_script.h"
 #include "engine/core/director.h"
@@ -29,6 +28,7 @@
 #include "engine/platform/url.h"
 #include "engine/render/label.h"
 #include "engine/render/renderer.h"
+#include "game/autoplay.h"
 #include "golden_compare.h"
 
 namespace {
@@ -65,8 +65,13 @@ constexpr Moment kMoments[] = {
     {"08-dressup-entry", Moment::Scene, "DressupView", 1, 1.0},
     {"09-dressup-midway", Moment::Note, "dress-up: open category 3", 1, 0.0},
     {"10-dressup-complete", Moment::Complete, "1", 1, 2.0},
+    {"14-feeding-entry", Moment::Scene, "EatingView", 1, 1.0},
+    {"15-feeding-spoonful", Moment::Note, "feeding: spoonful 2", 1, 0.0},
+    {"16-cake-corner", Moment::Note, "cake: whisk", 1, 0.0},
+    {"17-cake-baking", Moment::Note, "cake: bake", 1, 3.0},
+    {"18-feeding-complete", Moment::Complete, "2", 1, 2.0},
     {"11-coming-soon-entry", Moment::Scene, "ComingSoonView", 1, 1.0},
-    {"12-coming-soon-complete", Moment::Complete, "2", 1, 2.0},
+    {"12-coming-soon-complete", Moment::Complete, "3", 1, 2.0},
     {"13-level-select-end", Moment::Scene, "LevelScreen", 2, 1.0},
 };
 
