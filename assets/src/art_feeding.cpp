@@ -16,6 +16,12 @@ const Place kBakery = {
 
 // --- Things the child handles, drawn into a box (x, y, w, h; y down) -----------------------
 
+// A shape made of overlapping pieces, outlined only round its whole silhouette.
+void Solid(const Painter& p, const PathFn& path, Rgb col) {
+  p.Stroke(path, pal::kInk, p.line() * 2);
+  p.Shape(path, col, true, false);
+}
+
 void PetBowl(const Painter& p, double x, double y, double w, double h, Rgb col) {
   p.Shape(
       [&](cairo_t* k) {
@@ -34,7 +40,8 @@ void PetBowl(const Painter& p, double x, double y, double w, double h, Rgb col) 
 
 void Bone(const Painter& p, double x, double y, double w, double h, Rgb col) {
   double r = std::min(w * 0.16, h * 0.26);
-  p.Shape(
+  Solid(
+      p,
       [&](cairo_t* k) {
         RoundRect(k, x + w * 0.18, y + h / 2 - r * 0.7, w * 0.64, r * 1.4, r * 0.6);
         for (double cx : {x + w * 0.16, x + w * 0.84})
@@ -71,7 +78,8 @@ void Cheese(const Painter& p, double x, double y, double w, double h) {
 }
 
 void Drumstick(const Painter& p, double x, double y, double w, double h) {
-  p.Shape(
+  Solid(
+      p,
       [&](cairo_t* k) {
         RoundRect(k, x + w * 0.55, y + h * 0.44, w * 0.3, h * 0.14, h * 0.07);
         Ellipse(k, x + w * 0.86, y + h * 0.42, w * 0.07, w * 0.07);
@@ -105,7 +113,8 @@ void Steak(const Painter& p, double x, double y, double w, double h) {
 }
 
 void Fish(const Painter& p, double x, double y, double w, double h) {
-  p.Shape(
+  Solid(
+      p,
       [&](cairo_t* k) {
         Ellipse(k, x + w * 0.42, y + h / 2, w * 0.34, h * 0.3);
         cairo_move_to(k, x + w * 0.7, y + h / 2);
@@ -311,7 +320,15 @@ void HeldTool(const Ctx& c) {
       t = Thing{nullptr, c.N(1) == 1 ? JugFull : JugEmpty};
       rot = c.N(1) == 1 ? -0.9 : 0;
     }
-    DrawThing(c.p, t, 4, 4, c.W() - 8, c.H() - 8, rot);
+    cairo_t* k = c.p.cr();
+    cairo_save(k);
+    cairo_translate(k, c.W() / 2, c.H() / 2);
+    cairo_rotate(k, rot);
+    double fit = rot != 0 ? 0.8 : 1.0;
+    cairo_scale(k, fit, fit);
+    cairo_translate(k, -c.W() / 2, -c.H() / 2);
+    DrawThing(c.p, t, 4, 4, c.W() - 8, c.H() - 8);
+    cairo_restore(k);
     return;
   }
   DrawThing(c.p, ThingAt(kTools, i), 2, 2, c.W() - 4, c.H() - 4);
@@ -441,32 +458,29 @@ void FoodInBowl(const Ctx& c, int j, double x, double y, double w, double h) {
   }
 }
 
-template <int J>
-void FoodBagOf(const Painter& p, double x, double y, double w, double h) {
-  FoodBag(p, J, x, y, w, h);
-}
-constexpr ThingFn kFoodBags[5] = {FoodBagOf<1>, FoodBagOf<2>, FoodBagOf<3>, FoodBagOf<4>,
-                                  FoodBagOf<5>};
-
-void MixingBowl(const Painter& p, double x, double y, double w, double h) {
-  PetBowl(p, x, y, w, h, pal::kSky);
-}
-
-// Pouring animations: the pack (or bowl) tilts more and the stream grows frame by frame.
-void PourFrame(const Ctx& c, int frame, int frames, ThingFn pack, Rgb stream) {
+// Pouring animations: the stream from the pack's (or the bowl's) mouth grows frame by frame and
+// lands with a few splashes; the pack itself is its own picture beside it.
+void PourStream(const Ctx& c, int frame, int frames, double fx, double fy, double tx, double ty,
+                Rgb col) {
   double t = frames > 1 ? (frame - 1.0) / (frames - 1.0) : 1;
   const Painter& p = c.p;
   double W = c.W(), H = c.H();
-  double len = H * (0.15 + 0.6 * t);
-  p.Stroke(
-      [&](cairo_t* k) {
-        cairo_move_to(k, W * 0.55, H * 0.35);
-        cairo_curve_to(k, W * 0.6, H * 0.35 + len * 0.4, W * 0.58, H * 0.35 + len * 0.8, W * 0.58,
-                       H * 0.35 + len);
-      },
-      stream, 10 + 6 * t);
-  double s = std::min(W, H) * 0.5;
-  DrawThing(p, Thing{nullptr, pack}, W * 0.38 - s / 2, H * 0.28 - s / 2, s, s, -0.5 - 1.2 * t);
+  double reach = 0.35 + 0.65 * std::min(1.0, t * 1.6);
+  double ex = W * (fx + (tx - fx) * reach), ey = H * (fy + (ty - fy) * reach);
+  auto stream = [&](cairo_t* k) {
+    cairo_move_to(k, W * fx, H * fy);
+    cairo_curve_to(k, W * (fx + (tx - fx) * 0.6), H * fy, ex, H * (fy + (ty - fy) * 0.4), ex, ey);
+  };
+  double width = std::max(6.0, W * (0.07 + 0.04 * t));
+  p.Stroke(stream, pal::kInk, width + p.line() * 2);
+  p.Stroke(stream, col, width);
+  if (reach >= 1.0)
+    for (int i = 0; i < 3; ++i)
+      p.Shape(
+          [&](cairo_t* k) {
+            Ellipse(k, ex + (i - 1) * width * (1.2 + t), ey - i % 2 * 4, width * 0.35, width * 0.3);
+          },
+          col, false);
 }
 
 void Cake(const Ctx& c) {
@@ -525,21 +539,30 @@ void Cake(const Ctx& c) {
     return;
   }
   if (c.Has("BowelBack")) {
+    // A deep mixing bowl seen from the front: its inside shows above the front rim, which the
+    // bowl front picture draws over what lies in it.
     p.Shape(
         [&](cairo_t* k) {
-          cairo_move_to(k, 6, H * 0.3);
-          cairo_line_to(k, W - 6, H * 0.3);
-          cairo_curve_to(k, W - 10, H, 10, H, 6, H * 0.3);
+          cairo_move_to(k, 4, H * 0.4);
+          cairo_curve_to(k, 4, H * 0.18, W - 4, H * 0.18, W - 4, H * 0.4);
+          cairo_curve_to(k, W - 8, H * 0.98, 8, H * 0.98, 4, H * 0.4);
           cairo_close_path(k);
         },
-        pal::kSky);
-    p.Flat([&](cairo_t* k) { Ellipse(k, W / 2, H * 0.3, W / 2 - 8, H * 0.12); },
-           Darker(pal::kSky, 0.3));
+        pal::kLilac);
+    p.Flat([&](cairo_t* k) { Ellipse(k, W / 2, H * 0.4, W / 2 - 10, H * 0.14); },
+           Darker(pal::kLilac, 0.35));
     return;
   }
   if (c.Has("BowelFront")) {
-    p.Shape([&](cairo_t* k) { RoundRect(k, 3, H * 0.3, W - 6, H * 0.4, H * 0.2); },
-            Lighter(pal::kSky, 0.2));
+    p.Shape(
+        [&](cairo_t* k) {
+          cairo_move_to(k, 2, H * 0.22);
+          cairo_curve_to(k, W * 0.2, H * 0.5, W * 0.8, H * 0.5, W - 2, H * 0.22);
+          cairo_curve_to(k, W - 6, H * 0.98, 6, H * 0.98, 2, H * 0.22);
+          cairo_close_path(k);
+        },
+        pal::kLilac);
+    p.Flat([&](cairo_t* k) { Heart(k, W / 2, H * 0.68, H * 0.22); }, pal::kPink);
     return;
   }
   if (c.Has("BowelItem") || c.Has("BowelWater")) {
@@ -550,7 +573,7 @@ void Cake(const Ctx& c) {
   }
   if (c.Has("ProgressBack")) return Bar(c, pal::kOrange, true);
   if (c.Has("ProgressFront")) return Bar(c, pal::kOrange, false);
-  if (c.Has("CakeAnim")) return PourFrame(c, c.N(0), 7, MixingBowl, pal::kYellow);
+  if (c.Has("CakeAnim")) return PourStream(c, c.N(0), 7, 0.12, 0.06, 0.58, 0.6, pal::kYellow);
   Fallback(c);
 }
 
@@ -560,8 +583,7 @@ void Feed(const Ctx& c) {
   if (c.Has("EV_BowelItem")) return FoodInBowl(c, c.N(0), 4, 4, W - 8, H - 8);
   if (c.Has("EV_SpoonItem")) return FoodInBowl(c, c.N(0), 2, 2, W - 4, H - 4);
   if (c.Has("EV_FoodAnim"))
-    return PourFrame(c, c.N(1), 4, kFoodBags[(c.N(0) - 1) % 5],
-                     Mix(pal::kBrown, Cycle(c.N(0)), 0.3));
+    return PourStream(c, c.N(1), 4, 0.47, 0.5, 0.5, 0.9, Mix(pal::kBrown, Cycle(c.N(0)), 0.3));
   if (c.stem == "EV_Spoon") {
     // The bowl of the spoon at the lower left, where its spoonful sits; the handle to the right.
     p.Shape(
