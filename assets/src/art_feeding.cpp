@@ -39,12 +39,12 @@ void PetBowl(const Painter& p, double x, double y, double w, double h, Rgb col) 
 }
 
 void Bone(const Painter& p, double x, double y, double w, double h, Rgb col) {
-  double r = std::min(w * 0.16, h * 0.26);
+  double r = std::min(w * 0.14, h * 0.24);
   Solid(
       p,
       [&](cairo_t* k) {
-        RoundRect(k, x + w * 0.18, y + h / 2 - r * 0.7, w * 0.64, r * 1.4, r * 0.6);
-        for (double cx : {x + w * 0.16, x + w * 0.84})
+        RoundRect(k, x + w * 0.22, y + h / 2 - r * 0.7, w * 0.56, r * 1.4, r * 0.6);
+        for (double cx : {x + w * 0.2, x + w * 0.8})
           for (double cy : {y + h / 2 - r * 0.8, y + h / 2 + r * 0.8}) Ellipse(k, cx, cy, r, r);
       },
       col);
@@ -324,7 +324,7 @@ void HeldTool(const Ctx& c) {
     cairo_save(k);
     cairo_translate(k, c.W() / 2, c.H() / 2);
     cairo_rotate(k, rot);
-    double fit = rot != 0 ? 0.8 : 1.0;
+    double fit = rot != 0 ? 0.68 : 1.0;
     cairo_scale(k, fit, fit);
     cairo_translate(k, -c.W() / 2, -c.H() / 2);
     DrawThing(c.p, t, 4, 4, c.W() - 8, c.H() - 8);
@@ -556,9 +556,9 @@ void Cake(const Ctx& c) {
   if (c.Has("BowelFront")) {
     p.Shape(
         [&](cairo_t* k) {
-          cairo_move_to(k, 2, H * 0.22);
-          cairo_curve_to(k, W * 0.2, H * 0.5, W * 0.8, H * 0.5, W - 2, H * 0.22);
-          cairo_curve_to(k, W - 6, H * 0.98, 6, H * 0.98, 2, H * 0.22);
+          cairo_move_to(k, 5, H * 0.22);
+          cairo_curve_to(k, W * 0.2, H * 0.5, W * 0.8, H * 0.5, W - 5, H * 0.22);
+          cairo_curve_to(k, W - 9, H * 0.94, 9, H * 0.94, 5, H * 0.22);
           cairo_close_path(k);
         },
         pal::kLilac);
@@ -573,7 +573,7 @@ void Cake(const Ctx& c) {
   }
   if (c.Has("ProgressBack")) return Bar(c, pal::kOrange, true);
   if (c.Has("ProgressFront")) return Bar(c, pal::kOrange, false);
-  if (c.Has("CakeAnim")) return PourStream(c, c.N(0), 7, 0.12, 0.06, 0.58, 0.6, pal::kYellow);
+  if (c.Has("CakeAnim")) return PourStream(c, c.N(0), 7, 0.16, 0.14, 0.58, 0.6, pal::kYellow);
   Fallback(c);
 }
 
@@ -589,7 +589,7 @@ void Feed(const Ctx& c) {
     p.Shape(
         [&](cairo_t* k) {
           RoundRect(k, W * 0.3, H / 2 - 7, W * 0.66, 14, 7);
-          Ellipse(k, W * 0.2, H * 0.6, W * 0.18, H / 2 - 6);
+          Ellipse(k, W * 0.2, H * 0.55, W * 0.17, H / 2 - 9);
         },
         pal::kGrey);
     return;
