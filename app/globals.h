@@ -34,6 +34,9 @@ extern Hand_Indication* Dressup_Hint;
 extern setting_panel* Dressup_Setting;
 extern Hand_Indication* Eating_Hint;
 extern setting_panel* Eating_setting;
+// The feeding activity's cake corner has an overlay and a HUD of its own.
+extern Hand_Indication* Cake_Hint;
+extern setting_panel* Cake_Setting;
 extern Hand_Indication* Salon_Hint;
 extern setting_panel* Salon_Setting;
 extern Hand_Indication* Care_Hint;

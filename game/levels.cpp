@@ -7,6 +7,8 @@
 #include "activities/doghouse/doghouse_view.h"
 #include "activities/dressup/dressup_play.h"
 #include "activities/dressup/dressup_view.h"
+#include "activities/feeding/feeding_play.h"
+#include "activities/feeding/feeding_view.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
 
@@ -27,7 +29,7 @@ constexpr Level kLevels[] = {
     // scene name     scene factory              play script   entered through
     {"BathView", &BathView::createScene, &playBath, TransitionKind::FadeBlack, 0.5f},
     {"DressupView", &DressupView::createScene, &playDressup, TransitionKind::CrossFade, 0.5f},
-    {"EatingView", &placeholder<2>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"EatingView", &EatingView::createScene, &playFeeding, TransitionKind::CrossFade, 0.5f},
     {"SalonView", &placeholder<3>, nullptr, TransitionKind::CrossFade, 0.5f},
     {"CareView", &placeholder<4>, nullptr, TransitionKind::CrossFade, 0.5f},
     {"DogHouseView", &DogHouseView::createScene, &playDogHouse, TransitionKind::CrossFade, 0.5f},

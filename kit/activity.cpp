@@ -30,6 +30,14 @@ void Activity::finishBuilding() {
   applyFitScale();
 }
 
+void Activity::finishBuildingOver() { registerInput(); }
+
+bool Activity::isCovered() const {
+  for (auto& c : children())
+    if (dynamic_cast<const Activity*>(c.get())) return true;
+  return false;
+}
+
 void Activity::complete(float burstDelay, Vec2 at) {
   if (completed_) return;
   hint_->Particle(at, burstDelay, true);
@@ -54,6 +62,7 @@ void Activity::stopLoop() {
 }
 
 bool Activity::onTouchBegan(Touch* t) {
+  if (isCovered()) return true;
   touchWorld_ = t->location();
   touchPoint = toLocal(touchWorld_);
   if (steps_) steps_->began(touchPoint);
@@ -61,12 +70,14 @@ bool Activity::onTouchBegan(Touch* t) {
 }
 
 void Activity::onTouchMoved(Touch* t) {
+  if (isCovered()) return;
   touchWorld_ = t->location();
   touchPoint = toLocal(touchWorld_);
   if (steps_) steps_->moved(touchPoint);
 }
 
 void Activity::onTouchEnded(Touch* t) {
+  if (isCovered()) return;
   touchWorld_ = t->location();
   touchPoint = toLocal(touchWorld_);
   if (steps_) steps_->ended(touchPoint);

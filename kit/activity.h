@@ -36,6 +36,12 @@ class Activity : public ActivityLayer {
   // The last step of building the stage: the touch listener (one finger at a time, routed to
   // the steps) and the key listener, then the fit scale.
   void finishBuilding();
+  // The same for an activity laid over another one as its child (the feeding activity's cake
+  // corner): the listeners only, since it shares the fit scale of the activity it covers.
+  void finishBuildingOver();
+  // Whether another activity lies over this one as its child. While it does, this activity's
+  // touch handlers do nothing and its HUD ignores the back key: the child has its own.
+  bool isCovered() const;
 
   // The last task is done: the phase-complete burst at `at` after burstDelay seconds, and the
   // HUD's level-complete sequence. Acts once; later calls do nothing.

@@ -11,6 +11,7 @@
 #include "engine/platform/url.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
+#include "kit/activity.h"
 #include "kit/parental_gate.h"
 
 using namespace eng;
@@ -168,6 +169,9 @@ void setting_panel::KeyBackOn() { keyBackOn_ = true; }
 
 void setting_panel::onKeyRealeased(Key key) {
   if (key != Key::Back || !keyBackOn_ || isKeyBack) return;
+  // An activity covered by another keeps its popup shut: the covering one's HUD has the key.
+  if (auto* owner = dynamic_cast<const kit::Activity*>(parent()); owner && owner->isCovered())
+    return;
   isKeyBack = true;
   exitPopup_->setScale(1);
 }

@@ -121,6 +121,7 @@ void ToolTray::press(int t) {
   if (!valid(t)) return;
   ActivityLayer::playEffect("Tap Button New.mp3");
   if (look_.pressed) button(t)->setTexture(look_.pressed);
+  if (def(t).pressedIcon) icon(t)->setTexture(def(t).pressedIcon);
   hint_->HideArrow();
   setState(t, ToolState::InHand);
   if (def(t).spentOnPress) icon(t)->setOpacity(kUnusable);
@@ -138,6 +139,7 @@ void ToolTray::putBack(int t) {
   icon(t)->setVisible(true);
   if (held(t)) held(t)->setVisible(false);
   button(t)->setTexture(look_.button);
+  if (def(t).pressedIcon) icon(t)->setTexture(def(t).icon);
   if (state(t) == ToolState::InHand && !def(t).spentOnPress) setState(t, ToolState::Ready);
 }
 
@@ -150,6 +152,7 @@ void ToolTray::retire(int t) {
 void ToolTray::finish(int t, std::function<void()> then) {
   if (!valid(t)) return;
   button(t)->setTexture(look_.button);
+  if (def(t).pressedIcon) icon(t)->setTexture(def(t).icon);
   icon(t)->setVisible(true);
   retire(t);
   badge(t)->runAction(

@@ -31,7 +31,8 @@ struct ToolDef {
   int group = 1;                   // buttons arrive and leave by group
   const char* rubSound = nullptr;  // played while the tool rubs, at most once per rubThrottle
   float rubThrottle = 0;
-  bool spentOnPress = false;  // the button is spent (254) as soon as it is pressed
+  bool spentOnPress = false;          // the button is spent (254) as soon as it is pressed
+  const char* pressedIcon = nullptr;  // picture on the button while the tool is in use
 };
 
 // How an activity's column looks and moves (one per activity).
@@ -99,12 +100,13 @@ class ToolTray {
   void ready(int t);
   // The tool cannot be taken for now (254), without being done.
   void wait(int t);
-  // The tool is taken: the tap sound, the pressed picture, the arrow hidden; a tool spent on its
-  // press goes 254 with its icon.
+  // The tool is taken: the tap sound, the pressed picture (and pressed icon), the arrow hidden; a
+  // tool spent on its press goes 254 with its icon.
   void press(int t);
   // The held picture under the finger at p (layer space), the icon hidden.
   void follow(int t, eng::Vec2 p);
-  // The tool goes back to its button: icon shown, held picture hidden, button picture again;
+  // The tool goes back to its button: icon shown, held picture hidden, button and icon pictures
+  // again;
   // a tool in hand is ready again unless it was spent on its press.
   void putBack(int t);
   // The tool is spent: button and icon 254, without the badge.

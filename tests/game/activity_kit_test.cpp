@@ -163,6 +163,36 @@ TEST_F(ActivityKitTest, BaseOwnsOverlayAndHudAtFiftyAndPublishesThemWhileItLives
   EXPECT_EQ(Bath_Setting, nullptr);
 }
 
+// An activity laid over another as its child: it keeps the fit scale it inherits, the one
+// beneath hears no touches and its HUD no back key until the cover has gone.
+class CoverView : public kit::Activity {
+ public:
+  CoverView() : kit::Activity("CoverView") { finishBuildingOver(); }
+};
+
+TEST_F(ActivityKitTest, ActivityUnderAnotherIgnoresTouchesAndTheBackKeyUntilItGoes) {
+  frames(int(2.2 * 60));  // both keys of the HUD are on
+  auto* cover = eng::make<CoverView>();
+  view->addChild(cover, 1000);
+  frames(1);
+  EXPECT_TRUE(view->isCovered());
+  EXPECT_FLOAT_EQ(cover->scaleX(), 1);
+  size_t logsBefore = logs.size();
+  down(view->tray.slotOf(1));
+  up(view->tray.slotOf(1));
+  EXPECT_EQ(view->beganCalls, 0);
+  EXPECT_EQ(logs.size(), logsBefore + 1);  // the cover's own touch log only
+  events().keyReleased(Key::Back);
+  EXPECT_FALSE(view->hud()->isExitPopupOpen());
+  cover->removeFromParent();
+  frames(1);
+  EXPECT_FALSE(view->isCovered());
+  down(view->tray.slotOf(1));
+  EXPECT_EQ(view->beganCalls, 1);
+  events().keyReleased(Key::Back);
+  EXPECT_TRUE(view->hud()->isExitPopupOpen());
+}
+
 TEST_F(ActivityKitTest, ButtonsWaitAwayThenArriveByGroupWithSoundAndArrow) {
   auto& tray = view->tray;
   ASSERT_EQ(tray.count(), 4);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "activities/craft/craft_view.h"
+#include "activities/feeding/feeding_view.h"
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"
 #include "engine/render/label.h"
@@ -183,6 +184,28 @@ TEST_P(MonkeyScene, StormKeepsInvariants) {
                               1000u * uint64_t(start + 10) + 1, stats, dir.str());
   printStats(monkey::startName(start), stats);
   EXPECT_EQ(failure, "");
+}
+
+// The feeding activity's cake corner, an activity laid over another with its own HUD: storms
+// that start with it open over the kitchen (most of them close it or leave the scene).
+TEST(MonkeyCakeCorner, StormOverTheOpenCornerKeepsInvariants) {
+  TempDir dir;
+  for (uint64_t k = 0; k < 8; ++k) {
+    Episode e;
+    e.seed = envSeed().value_or(5000 + k);
+    e.start = monkey::kCustom;
+    e.events = kSceneEpisode;
+    e.maxTouches = fingerLimit(e.seed);
+    e.storeDir = dir.str();
+    e.scene = [] {
+      eng::Scene* scene = EatingView::createScene();
+      static_cast<EatingView*>(scene->children()[0].get())->openCakeCorner();
+      return scene;
+    };
+    Outcome o = monkey::run(e);
+    ASSERT_FALSE(o.failure) << report(e, o);
+    if (envSeed()) break;
+  }
 }
 
 // The node count of a scene right after it has settled does not grow over 20 entries and exits
