@@ -1,5 +1,6 @@
 #include "kit/tool_tray.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/actions/actions.h"
@@ -11,6 +12,14 @@
 using namespace eng;
 
 namespace kit {
+
+namespace {
+// The i-th delay of a group. Delays and gaps are whole milliseconds; adding floats up would
+// drift off the times a single button is given.
+float nth(float delay, float gap, int i) {
+  return float(std::round((double(delay) + double(gap) * i) * 1000.0) / 1000.0);
+}
+}  // namespace
 
 void ToolTray::build(Node* layer, Hand_Indication* hint, const TrayLook& look,
                      std::span<const Vec2> slots, std::span<const ToolDef> tools) {
@@ -72,26 +81,25 @@ void ToolTray::arrive(int t, float delay, std::function<void()> then) {
 }
 
 void ToolTray::arriveGroup(int group, float delay, float gap, OnLanding landing) {
-  bool first = true;
+  int i = 0;
   for (int t = 1; t <= count(); ++t) {
     if (def(t).group != group) continue;
     std::function<void()> then;
-    if (first && landing != OnLanding::Nothing) {
+    if (i == 0 && landing != OnLanding::Nothing) {
       then = [this, t, landing] {
         pointAt(t);
         if (landing == OnLanding::PointAndReady) ready(t);
       };
     }
-    arrive(t, delay, std::move(then));
-    delay += gap;
-    first = false;
+    arrive(t, nth(delay, gap, i++), std::move(then));
   }
 }
 
 void ToolTray::leave(int t, float delay, float seconds, std::function<void()> then) {
   if (!valid(t)) return;
   button(t)->runAction(act::seq({act::delay(delay), act::easeBackOut(act::scaleTo(seconds, 0)),
-                                 act::call([this, then = std::move(then)] {
+                                 act::call([this, t, then = std::move(then)] {
+                                   setState(t, ToolState::Away);
                                    ActivityLayer::playEffect(look_.entrySound);
                                    if (then) then();
                                  })}));
@@ -102,10 +110,11 @@ void ToolTray::leaveGroup(int group, float delay, float gap, float seconds,
   int last = 0;
   for (int t = 1; t <= count(); ++t)
     if (def(t).group == group) last = t;
+  int i = 0;
   for (int t = 1; t <= count(); ++t) {
     if (def(t).group != group) continue;
-    leave(t, delay, seconds, t == last ? std::move(afterLast) : std::function<void()>{});
-    delay += gap;
+    leave(t, nth(delay, gap, i++), seconds,
+          t == last ? std::move(afterLast) : std::function<void()>{});
   }
 }
 

@@ -88,7 +88,7 @@ class ToolTray {
   // the first does what landing says as it lands.
   void arriveGroup(int group, float delay, float gap, OnLanding landing = OnLanding::Nothing);
   // After delay the button shrinks away (ease-back-out scale to 0 over seconds), then the
-  // entry sound plays and then runs. It stays at its slot with an empty box.
+  // entry sound plays, the tool is away and then runs. It stays at its slot with an empty box.
   void leave(int t, float delay, float seconds, std::function<void()> then = {});
   // The group's buttons leave in table order, delay, delay + gap, ...; afterLast runs when the
   // last one has gone.

@@ -1,10 +1,14 @@
-// The bath's fixed data: per-tool tables indexed by tool number (1 to 8, index 0 unused), the
-// places of everything on the stage, and the counts and timings of its rub steps.
+// The bath's fixed data: the tool column's table (tool 1 first), per-tool arrays indexed by tool
+// number (1 to 8, index 0 unused), the places of everything on the stage, and the counts and
+// timings of its rub steps.
 #pragma once
 
 #include <array>
 
 #include "engine/core/math.h"
+#include "kit/progress_meter.h"
+#include "kit/rub_targets.h"
+#include "kit/tool_tray.h"
 
 namespace bath {
 
@@ -22,56 +26,81 @@ enum Tool : int {
   kDryer = 8,
 };
 
-// Picture on each tool's button.
-constexpr std::array<const char*, kToolCount + 1> kToolIconFiles = {
-    "",
-    "BV_ToolImg1.png",
-    "BV_ToolImg2.png",
-    "BV_ToolImg3.png",
-    "BV_ToolImg4.png",
-    "BV_ToolImg5.png",
-    "BV_ToolImg3.png",
-    "BV_ToolImg6.png",
-    "BV_ToolImg7.png",
-};
-
-// Picture of the tool in the child's hand (the toys' one is never shown).
-constexpr std::array<const char*, kToolCount + 1> kToolSpriteFiles = {
-    "",
-    "BV_UseTool1.png",
-    "BV_UseTool2.png",
-    "BV_UseTool3.png",
-    "BV_UseTool4.png",
-    "BV_UseTool5.png",
-    "BV_UseTool3.png",
-    "BV_UseTool6.png",
-    "BV_UseTool7.png",
-};
-
-// The three slots of the tool column at the right edge (index 1 to 3).
-constexpr std::array<eng::Vec2, 4> kSlots = {{{0, 0}, {1036, 382}, {1036, 252}, {1036, 123}}};
-
-// The slot each tool's button sits in.
-constexpr std::array<int, kToolCount + 1> kToolSlot = {0, 1, 2, 3, 1, 2, 3, 1, 2};
-
-// Home position of each tool's button.
-constexpr eng::Vec2 toolSlot(int tool) { return kSlots[size_t(kToolSlot[size_t(tool)])]; }
+// The tool column: slots 1 to 3 at the right edge, top first.
+constexpr std::array<eng::Vec2, 3> kSlots = {{{1036, 382}, {1036, 252}, {1036, 123}}};
 
 // Buttons wait this far right of their slot until they slide in.
 constexpr float kOffScreenDx = 900;
+constexpr float kSlideInTime = 0.6f;
+
+constexpr kit::TrayLook kTrayLook = {.button = "BV_PanelBtn1.png",
+                                     .pressed = "BV_PanelBtn2.png",
+                                     .badgeAt = {105, 35},
+                                     .heldZ = 10,
+                                     .awayDx = kOffScreenDx,
+                                     .slideTime = kSlideInTime};
+
+// The eight tools in their groups (the toys' held picture is never shown; the showers' held
+// pictures are the shower heads). Rub sounds are throttled; the showers and the dryer loop
+// their own sound instead.
+constexpr kit::ToolDef kTools[kToolCount] = {
+    {.icon = "BV_ToolImg1.png",
+     .held = "BV_UseTool1.png",
+     .slot = 1,
+     .group = 1,
+     .rubSound = "sponge rub.mp3",
+     .rubThrottle = 1.28f},
+    {.icon = "BV_ToolImg2.png",
+     .held = "BV_UseTool2.png",
+     .slot = 2,
+     .group = 1,
+     .rubSound = "sponge rub.mp3",
+     .rubThrottle = 1.28f},
+    {.icon = "BV_ToolImg3.png",
+     .held = "BV_UseTool3.png",
+     .slot = 3,
+     .group = 1,
+     .spentOnPress = true},
+    {.icon = "BV_ToolImg4.png",
+     .held = "BV_UseTool4.png",
+     .slot = 1,
+     .group = 2,
+     .spentOnPress = true},
+    {.icon = "BV_ToolImg5.png",
+     .held = "BV_UseTool5.png",
+     .slot = 2,
+     .group = 2,
+     .rubSound = "sponge rub.mp3",
+     .rubThrottle = 1.28f},
+    {.icon = "BV_ToolImg3.png",
+     .held = "BV_UseTool3.png",
+     .slot = 3,
+     .group = 2,
+     .spentOnPress = true},
+    {.icon = "BV_ToolImg6.png",
+     .held = "BV_UseTool6.png",
+     .slot = 1,
+     .group = 3,
+     .rubSound = "towel rub.mp3",
+     .rubThrottle = 0.79f},
+    {.icon = "BV_ToolImg7.png", .held = "BV_UseTool7.png", .slot = 2, .group = 3},
+};
+
+// Home position of each tool's button.
+constexpr eng::Vec2 toolSlot(int tool) { return kSlots[size_t(kTools[size_t(tool - 1)].slot - 1)]; }
+
+// The first group slides in from 1.0 s, 0.3 s apart.
+constexpr float kFirstGroupDelay = 1.0f, kFirstGroupGap = 0.3f;
+
+// The ten steps in order, as the view's step table, the play script and the tests name them.
+constexpr int kStepCount = 10;
+constexpr std::array<const char*, kStepCount> kStepNames = {
+    "soap",    "sponge",       "first rinse",    "germs", "toys",
+    "shampoo", "second rinse", "out of the tub", "towel", "dryer"};
 
 // How many targets (or, for the dryer, contacts) finish each tool's step; 0 = no rub step.
 // The shampoo step finishes at its 6th of 8 bubbles.
 constexpr std::array<int, kToolCount + 1> kFinishCount = {0, 7, 7, 7, 0, 6, 8, 6, 251};
-
-// The rub sound of each tool's step and its throttle time (none for the showers and the dryer,
-// which loop their own sound).
-constexpr std::array<const char*, kToolCount + 1> kRubSound = {
-    nullptr,          "sponge rub.mp3", "sponge rub.mp3", nullptr, nullptr,
-    "sponge rub.mp3", nullptr,          "towel rub.mp3",  nullptr,
-};
-constexpr std::array<float, kToolCount + 1> kRubThrottle = {0,     1.28f, 1.28f, 0, 0,
-                                                            1.28f, 0,     0.79f, 0};
 
 // The showers wash where the water lands: this far below the finger.
 constexpr std::array<float, kToolCount + 1> kShowerReach = {0, 0, 0, 120, 0, 0, 140, 0, 0};
@@ -84,24 +113,26 @@ constexpr eng::Vec2 kHeadGone{526, 1770};
 constexpr float kHeadFollowAbove = 560;
 constexpr float kHeadLift = 40;
 
-// First group's slide-in delays (tools 1 to 3).
-constexpr std::array<float, 4> kFirstGroupDelay = {0, 1.0f, 1.3f, 1.6f};
-constexpr float kSlideInTime = 0.6f;
-
 // Opacity marks: 255 usable, 254 waiting or spent.
-constexpr int kEnabled = 255;
-constexpr int kWaiting = 254;
+constexpr int kEnabled = kit::kUsable;
+constexpr int kWaiting = kit::kUnusable;
 
 // One contact's change of a target's opacity, and the thresholds of full and empty.
 constexpr int kRubStep = 6;
 constexpr int kRaiseFullAbove = 250;
 constexpr int kWashEmptyBelow = 12;
+constexpr kit::RubRule kRubRule{kRubStep, kRaiseFullAbove, kWashEmptyBelow};
 
 // Progress bar and star.
-constexpr eng::Vec2 kProgressBackAt{536, 514};
-constexpr eng::Vec2 kProgressBarAt{535, 515};
 constexpr eng::Vec2 kStarStart{532, 520};
 constexpr float kStarEndX = 829;
+constexpr kit::MeterLook kMeterLook = {"BV_ProgressBack.png",
+                                       "BV_ProgressFront.png",
+                                       "BV_ProgressStar.png",
+                                       {536, 514},
+                                       {535, 515},
+                                       kStarStart,
+                                       kStarEndX};
 constexpr float kRubPercent = 0.33f, kRubStarDx = 0.98f;
 constexpr float kDryerPercent = 0.35f, kDryerStarDx = 1.0f;
 

@@ -1,19 +1,14 @@
 #include "activities/bath/bath_view.h"
 
-#include <algorithm>
 #include <string>
 
-#include "app/globals.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
-#include "engine/platform/audio.h"
 #include "engine/platform/random.h"
 #include "engine/render/node_grid.h"
 #include "engine/render/particles.h"
-#include "engine/render/progress_timer.h"
 #include "engine/ui/button.h"
 #include "kit/hand_indication.h"
-#include "kit/setting_panel.h"
 #include "kit/sprite_factory.h"
 
 using namespace eng;
@@ -21,8 +16,6 @@ using namespace bath;
 
 namespace {
 
-constexpr const char* kButtonUp = "BV_PanelBtn1.png";
-constexpr const char* kButtonDown = "BV_PanelBtn2.png";
 constexpr const char* kEntrySound = "Tool Entry & Exit 1.mp3";
 constexpr const char* kBubbleTimer = "BubbleGenrate";
 
@@ -43,28 +36,36 @@ Color4F colour(Rgb c) { return {float(c.r) / 255.0f, float(c.g) / 255.0f, float(
 
 }  // namespace
 
-Scene* BathView::createScene() { return makeScene<BathView>(); }
-
-BathView::BathView() {
-  setName("BathView");
-  buildStage();
+std::span<const kit::Step<BathView>> BathView::stepTable() {
+  using V = BathView;
+  static constexpr kit::Step<V> kSteps[kStepCount] = {
+      {kStepNames[0], &V::soapDown, &V::soapMoved, &V::soapUp, &V::soapFinished},
+      {kStepNames[1], &V::spongeDown, &V::spongeMoved, &V::spongeUp, &V::spongeFinished},
+      {kStepNames[2], &V::firstRinseDown, &V::firstRinseMoved, &V::firstRinseUp,
+       &V::firstRinseFinished},
+      {kStepNames[3], &V::germsDown, nullptr, nullptr, &V::germsFinished},
+      {kStepNames[4], &V::toysDown, nullptr, nullptr, &V::toysFinished},
+      {kStepNames[5], &V::shampooDown, &V::shampooMoved, &V::shampooUp, &V::shampooFinished},
+      {kStepNames[6], &V::secondRinseDown, &V::secondRinseMoved, &V::secondRinseUp,
+       &V::secondRinseFinished},
+      {kStepNames[7], &V::puppyDown, nullptr, nullptr, &V::leaveTub},
+      {kStepNames[8], &V::towelDown, &V::towelMoved, &V::towelUp, &V::towelFinished},
+      {kStepNames[9], &V::dryerDown, &V::dryerMoved, &V::dryerUp, &V::dryerFinished},
+  };
+  return kSteps;
 }
 
-BathView::~BathView() {
-  // The globals point at this scene's overlay and HUD only while it lives (a bath built since
-  // keeps its own).
-  if (Bath_hint && Bath_hint->parent() == this) Bath_hint = nullptr;
-  if (Bath_Setting && Bath_Setting->parent() == this) Bath_Setting = nullptr;
+Scene* BathView::createScene() { return makeScene<BathView>(); }
+
+BathView::BathView() : kit::Activity("BathView") {
+  buildStage();
+  useSteps(steps);
+  finishBuilding();
 }
 
 // --- Building the stage -----------------------------------------------------------------------
 
 void BathView::buildStage() {
-  Bath_hint = Hand_Indication::create();
-  addChild(Bath_hint, 50);
-  Bath_Setting = setting_panel::create();
-  addChild(Bath_Setting, 50);
-
   background = createSprite(this, "BV_BG.png", {568, 320}, 1, 1, 0);
   tubBack = createSprite(this, "BV_TubBack.png", {554, 136}, 1, 1, 0);
 
@@ -116,58 +117,35 @@ void BathView::buildStage() {
   buildTools();
   buildGerms();
   buildPanelAndDryLayer();
+  meter.build(this, kMeterLook);
 
-  progressBack = createSprite(this, "BV_ProgressBack.png", kProgressBackAt, 1, 1, 1);
-  progressBar = ProgressTimer::create(Sprite::create("BV_ProgressFront.png"));
-  progressBar->setMidpoint({0, 0.5f});
-  progressBar->setBarChangeRate({1, 0});
-  progressBar->setPosition(kProgressBarAt);
-  progressBar->setPercentage(0);
-  addChild(progressBar, 1);
-  progressStar = createSprite(this, "BV_ProgressStar.png", kStarStart, 1, 1, 1);
-  progressBack->setVisible(false);
-  progressBar->setVisible(false);
-  progressStar->setVisible(false);
-
-  registerInput();
-  applyFitScale();
+  using kit::RubWay;
+  soapRub = {this, soapBubbles, RubWay::Raise, kFinishCount[kSoap], kRubRule};
+  spongeRub = {this, spongeBubbles, RubWay::Raise, kFinishCount[kSponge], kRubRule};
+  firstRinse = {this, spongeBubbles, RubWay::Wash, kFinishCount[kFirstShower], kRubRule};
+  shampooRub = {this, shampooBubbles, RubWay::Raise, kFinishCount[kShampoo], kRubRule};
+  secondRinse = {this, shampooBubbles, RubWay::Wash, kFinishCount[kSecondShower], kRubRule};
+  towelRub = {this, waterDrops, RubWay::Wash, kFinishCount[kTowel], kRubRule};
 }
 
 void BathView::buildTools() {
-  for (int t = 1; t <= kToolCount; ++t) {
-    Vec2 slot = toolSlot(t);
-    auto* button = createSprite(this, kButtonUp, {slot.x + kOffScreenDx, slot.y}, 1, 1, 0);
-    toolButtons[size_t(t)] = button;
-    Size bs = button->contentSize();
-    toolIcons[size_t(t)] =
-        createSprite(button, kToolIconFiles[size_t(t)], {bs.width / 2, bs.height / 2}, 1, 1, 0);
-    button->setOpacity(kWaiting);
-    doneSigns[size_t(t)] = createSprite(button, "BV_DoneSign.png", {105, 35}, 0, 0, 0);
-    toolSprites[size_t(t)] = createSprite(this, kToolSpriteFiles[size_t(t)], {0, 0}, 1, 1, 10);
-    toolSprites[size_t(t)]->setVisible(false);
-  }
-  enable(kSoap);
+  tray.build(this, hint(), kTrayLook, kSlots, kTools);
+  tray.ready(kSoap);
   for (int head : {kFirstShower, kSecondShower}) {
-    toolSprites[size_t(head)]->setVisible(true);
-    toolSprites[size_t(head)]->setPosition(kHeadParked);
+    tray.held(head)->setVisible(true);
+    tray.held(head)->setPosition(kHeadParked);
   }
-
-  for (int t = 1; t <= 3; ++t) {
-    slideIn(t, kFirstGroupDelay[size_t(t)], [this, t] {
-      playEffect(kEntrySound);
-      if (t == 1) ToolHint(1);
-    });
-  }
+  tray.arriveGroup(1, kFirstGroupDelay, kFirstGroupGap, kit::OnLanding::Point);
 
   for (int i = 1; i <= 2; ++i) {
     auto* spray = ParticleSystem::create("ShowerParticle.plist");
     spray->setPosition(50, -10);
     spray->stopSystem();
-    toolSprites[size_t(i == 1 ? kFirstShower : kSecondShower)]->addChild(spray);
+    tray.held(i == 1 ? kFirstShower : kSecondShower)->addChild(spray);
     showerSprays[size_t(i)] = spray;
   }
   soapFoam = ParticleSystem::create("bubblesSoap.plist");
-  toolSprites[kSoap]->addChild(soapFoam, -1);
+  tray.held(kSoap)->addChild(soapFoam, -1);
 }
 
 void BathView::buildGerms() {
@@ -247,7 +225,7 @@ void BathView::buildPanelAndDryLayer() {
   }
   dryerAir = ParticleSystem::create("DryerParticle.plist");
   dryerAir->setPosition(78, 84);
-  toolSprites[kDryer]->addChild(dryerAir);
+  tray.held(kDryer)->addChild(dryerAir);
 }
 
 // --- Small procedures -------------------------------------------------------------------------
@@ -262,15 +240,7 @@ void BathView::BubbleGenrate() {
   bubble->runAction(act::seq({act::moveBy(kBubbleRise, {dx, dy}), act::removeSelf()}));
 }
 
-void BathView::arrowAtSlot(int slot) {
-  Vec2 s = kSlots[size_t(slot)];
-  Bath_hint->ArrowHint({s.x - 70, s.y}, -90, 0, 0.8f, -1);
-}
-
-void BathView::ToolHint(int n) {
-  if (n < 1 || n > kToolCount) return;
-  arrowAtSlot(kToolSlot[size_t(n)]);
-}
+void BathView::ToolHint(int n) { tray.pointAt(n); }
 
 void BathView::ShowHint(int n) {
   switch (n) {
@@ -278,14 +248,14 @@ void BathView::ShowHint(int n) {
     case kSponge:
     case kFirstShower:
     case kSecondShower:
-      Bath_hint->TowMove({448, 289}, {532, 383}, {599, 264}, 0, 0, 0.5f, -1);
+      hint()->TowMove({448, 289}, {532, 383}, {599, 264}, 0, 0, 0.5f, -1);
       break;
     case kShampoo:
-      Bath_hint->ArrowHint({530, 387}, 0, 0, 0.8f, -1);
+      hint()->ArrowHint({530, 387}, 0, 0, 0.8f, -1);
       break;
     case kTowel:
     case kDryer:
-      Bath_hint->TowMove({501, 215}, {580, 351}, {670, 178}, 0, 0, 0.5f, -1);
+      hint()->TowMove({501, 215}, {580, 351}, {670, 178}, 0, 0, 0.5f, -1);
       break;
     default:
       break;
@@ -295,93 +265,22 @@ void BathView::ShowHint(int n) {
 void BathView::GermsGint() {
   for (int g = 1; g <= 3; ++g) {
     if (germButtons[size_t(g)]->opacity() == kEnabled) {
-      Bath_hint->Tap_Effect(germPositions[size_t(g)], 0, 0, 0.5f, -1, 0, 10);
+      hint()->Tap_Effect(germPositions[size_t(g)], 0, 0, 0.5f, -1, 0, 10);
       return;
     }
   }
 }
 
-void BathView::showProgress() {
-  progressBack->setVisible(true);
-  progressBar->setVisible(true);
-  progressStar->setVisible(true);
-  progressBar->setPercentage(0);
-  progressStar->setPosition(kStarStart);
+void BathView::showProgress(int t) {
+  if (progressShown[size_t(t)]) return;
+  progressShown[size_t(t)] = true;
+  meter.show();
 }
 
-void BathView::resetProgress() {
-  progressBack->setVisible(false);
-  progressBar->setVisible(false);
-  progressStar->setVisible(false);
-  progressBar->setPercentage(0);
-  progressStar->setPosition(kStarStart);
-}
-
-void BathView::advanceProgress(float percent, float starDx) {
-  // The bar and its star stop at the end: the second rinse and the shampoo rub have more
-  // contacts than the bar has room for.
-  progressBar->setPercentage(std::min(100.0f, progressBar->percentage() + percent));
-  progressStar->setPositionX(std::min(kStarEndX, progressStar->position().x + starDx));
-}
-
-void BathView::fillProgress() {
-  progressBar->setPercentage(100);
-  progressStar->setPosition(kStarEndX, kStarStart.y);
-}
-
-void BathView::putBack(int t) {
-  toolIcons[size_t(t)]->setVisible(true);
-  toolSprites[size_t(t)]->setVisible(false);
-  toolButtons[size_t(t)]->setTexture(kButtonUp);
-}
-
-void BathView::retire(int t) {
-  toolButtons[size_t(t)]->setOpacity(kWaiting);
-  toolIcons[size_t(t)]->setOpacity(kWaiting);
-}
-
-void BathView::enable(int t) { toolButtons[size_t(t)]->setOpacity(kEnabled); }
-
-void BathView::doneSignSpin(int t, std::function<void()> then) {
-  doneSigns[size_t(t)]->runAction(
-      act::seq({act::scaleTo(0.3f, 1.0f), act::rotateBy(0.5f, 360), act::scaleTo(0.2f, 1.1f),
-                act::scaleTo(0.2f, 1.0f), act::call([then] {
-                  if (then) then();
-                })}));
-}
-
-void BathView::slideIn(int t, float delay, std::function<void()> then) {
-  toolButtons[size_t(t)]->runAction(
-      act::seq({act::delay(delay), act::easeBackOut(act::moveTo(kSlideInTime, toolSlot(t))),
-                act::call([then] {
-                  if (then) then();
-                })}));
-}
-
-void BathView::slideOut(int t, float delay, float seconds, std::function<void()> then) {
-  toolButtons[size_t(t)]->runAction(
-      act::seq({act::delay(delay), act::easeBackOut(act::scaleTo(seconds, 0)), act::call([then] {
-                  playEffect(kEntrySound);
-                  if (then) then();
-                })}));
-}
-
-void BathView::rubSound(int tool) {
-  const char* file = kRubSound[size_t(tool)];
-  if (!file || background->numberOfRunningActions() > 0) return;
-  playEffect(file);
-  background->runAction(act::delay(kRubThrottle[size_t(tool)]));
-}
-
-void BathView::startLoop(const std::string& file) {
-  // Only one loop is ever held: a second press must not leave the first playing unstoppable.
-  stopLoop();
-  loopSoundId = playEffect(file, true);
-}
-
-void BathView::stopLoop() {
-  if (loopSoundId != 0) Director::get().audio().stopEffect(loopSoundId);
-  loopSoundId = 0;
+void BathView::rubContact(int t) {
+  hint()->HideHand();
+  meter.advance(kRubPercent, kRubStarDx);
+  tray.rubSound(t, background);
 }
 
 bool BathView::toyPanelOpen() const {
@@ -393,70 +292,18 @@ bool BathView::germsPopupOpen() const {
   return germsLayer->scaleX() > 0 && germsLayer->scaleY() > 0;
 }
 
-// --- Touches ----------------------------------------------------------------------------------
-
-Vec2 BathView::toLayer(Touch* t) const { return toLocal(t->location()); }
-
-bool BathView::onTouchBegan(Touch* t) {
-  Vec2 world = t->location();
-  touchPoint = toLocal(world);
-  touchInPuppy = puppy->toLocal(world);
-  touchInPanel = toyPanel->toLocal(world);
-
-  if (bodySplashes[2]->tag() == 1 && bodySplashes[2]->boundingBox().contains(touchInPuppy))
-    openGermsPopup();
-
-  for (int tool = 1; tool <= kToolCount; ++tool) {
-    Sprite* b = toolButtons[size_t(tool)];
-    if (b->opacity() == kEnabled && b->boundingBox().contains(touchPoint)) pressTool(tool);
-  }
-
-  Sprite* head1 = toolSprites[kFirstShower];
-  if (head1->opacity() == kEnabled && head1->boundingBox().contains(touchPoint))
-    grabHead(kFirstShower);
-
-  if (toyPanelOpen()) {
-    for (int k = 1; k <= 3; ++k) {
-      Sprite* toy = panelToys[size_t(k)];
-      if (toy->boundingBox().contains(touchInPanel) && toy->numberOfRunningActions() == 0)
-        chooseToy(k);
-    }
-  }
-
-  Sprite* head2 = toolSprites[kSecondShower];
-  if (head2->opacity() == kEnabled && head2->boundingBox().contains(touchPoint)) {
-    grabHead(kSecondShower);
-  } else if (shampooBlob->tag() == 1 && shampooBlob->boundingBox().contains(touchInPuppy)) {
-    blobRubActive = true;
-    if (currentTool == kShampoo && !progressShown[kShampoo]) {
-      progressShown[kShampoo] = true;
-      showProgress();
-    }
-  } else if (puppy->opacity() == kEnabled && puppy->tag() == kNoTag &&
-             puppy->boundingBox().contains(touchPoint)) {
-    leaveTub();
-  }
-  return true;
-}
+// --- Touch handling shared by the steps -------------------------------------------------------
 
 void BathView::pressTool(int t) {
-  Tap_Sound();
-  toolActive[size_t(t)] = true;
-  currentTool = t;
-  toolButtons[size_t(t)]->setTexture(kButtonDown);
-  Bath_hint->HideArrow();
+  tray.press(t);
   ShowHint(t);
-  if (t != kToys && t != kShampoo && !progressShown[size_t(t)]) {
-    progressShown[size_t(t)] = true;
-    showProgress();
-  }
+  if (t != kToys && t != kShampoo) showProgress(t);
   if (t == kFirstShower || t == kSecondShower) {
-    Sprite* head = toolSprites[size_t(t)];
-    toolIcons[size_t(t)]->setVisible(false);
+    Sprite* head = tray.held(t);
+    tray.icon(t)->setVisible(false);
     head->setVisible(true);
     head->runAction(
         act::seq({act::moveTo(1.0f, kHeadWorking), act::call([] { playEffect(kEntrySound); })}));
-    retire(t);
     head->runAction(pulse(0.9f));
   } else if (t == kToys) {
     openToyPanel();
@@ -465,19 +312,51 @@ void BathView::pressTool(int t) {
   }
 }
 
+void BathView::pressHandTool(int t, Vec2 p) {
+  if (tray.toolAt(p) == t) pressTool(t);
+}
+
+void BathView::dragTool(int t, Vec2 p) { tray.follow(t, p); }
+
+void BathView::releaseHandTool(int t) {
+  tray.putBack(t);
+  hint()->HideHand();
+}
+
+void BathView::pressShower(int t, Vec2 p) {
+  if (tray.toolAt(p) == t) pressTool(t);
+  Sprite* head = tray.held(t);
+  if (head->opacity() == kEnabled && head->boundingBox().contains(p)) grabHead(t);
+}
+
 void BathView::grabHead(int t) {
   Tap_Sound();
-  toolActive[size_t(t)] = true;
-  currentTool = t;
-  toolButtons[size_t(t)]->setTexture(kButtonDown);
-  toolButtons[size_t(t)]->setTag(1);
+  headInHand = t;
+  tray.button(t)->setTexture(kTrayLook.pressed);
+  tray.button(t)->setTag(1);
   showerSprays[t == kFirstShower ? 1 : 2]->resetSystem();
-  toolSprites[size_t(t)]->stopAllActions();
+  tray.held(t)->stopAllActions();
   startLoop("Spa_shower.mp3");
 }
 
+void BathView::moveHead(int t, Vec2 p) {
+  Sprite* head = tray.held(t);
+  head->setPositionX(p.x);
+  if (p.y > kHeadFollowAbove) head->setPositionY(p.y + kHeadLift);
+}
+
+void BathView::releaseHead(int t) {
+  if (headInHand != t) return;
+  Sprite* head = tray.held(t);
+  head->setPosition(kHeadWorking);
+  showerSprays[t == kFirstShower ? 1 : 2]->stopSystem();
+  headInHand = 0;
+  head->runAction(pulse(0.9f));
+  stopLoop();
+}
+
 void BathView::leaveWithHead(int t) {
-  Sprite* head = toolSprites[size_t(t)];
+  Sprite* head = tray.held(t);
   // The water keeps running as the head flies off. The spent head can no longer be grabbed:
   // caught on its way out it would stay on the stage, and the first one would take the second
   // rinse's touches away from the second head.
@@ -485,189 +364,152 @@ void BathView::leaveWithHead(int t) {
   head->runAction(act::moveTo(0.5f, kHeadGone));
 }
 
-void BathView::dragTool() {
-  toolIcons[size_t(currentTool)]->setVisible(false);
-  toolSprites[size_t(currentTool)]->setVisible(true);
-  toolSprites[size_t(currentTool)]->setPosition(touchPoint);
+void BathView::rinse(int t, kit::RubTargets& targets, Vec2 p) {
+  if (headInHand != t) return;
+  moveHead(t, p);
+  contactProbe->setPosition(p.x, p.y - kShowerReach[size_t(t)]);
+  if (targets.rub(contactProbe->position(), [&] { rubContact(t); })) steps.finish();
 }
 
-void BathView::moveHead(int t) {
-  Sprite* head = toolSprites[size_t(t)];
-  head->setPositionX(touchPoint.x);
-  if (touchPoint.y > kHeadFollowAbove) head->setPositionY(touchPoint.y + kHeadLift);
-}
-
-template <size_t N>
-bool BathView::rub(const std::array<Sprite*, N>& targets, Vec2 point, Rub direction, int tool) {
-  for (size_t i = 1; i < N; ++i) {
-    Sprite* target = targets[i];
-    if (!Object_Touch(this, target, point)) continue;
-    int o = target->opacity();
-    if (direction == Rub::Raise) {
-      if (o >= kRaiseFullAbove) continue;
-      Bath_hint->HideHand();
-      o += kRubStep;
-      advanceProgress(kRubPercent, kRubStarDx);
-      rubSound(tool);
-      if (o > kRaiseFullAbove) {
-        target->setOpacity(kEnabled);
-        ++stepCounter;
-      } else {
-        target->setOpacity(uint8_t(o));
-      }
-    } else {
-      if (o <= kWashEmptyBelow) continue;
-      Bath_hint->HideHand();
-      o -= kRubStep;
-      advanceProgress(kRubPercent, kRubStarDx);
-      rubSound(tool);
-      if (o < kWashEmptyBelow) {
-        target->setOpacity(0);
-        ++stepCounter;
-      } else {
-        target->setOpacity(uint8_t(o));
-      }
-    }
-    if (stepCounter == kFinishCount[size_t(tool)]) {
-      stepFinished(tool);
-      return true;
-    }
-  }
-  return false;
-}
-
-void BathView::dryerContact() {
+void BathView::dryerContact(Vec2 p) {
   contactProbe->setScale(kDryerProbeScaleX, kDryerProbeScaleY);
-  contactProbe->setPosition(touchPoint + kDryerProbeOffset);
+  contactProbe->setPosition(p + kDryerProbeOffset);
   // The face's box is taken in the dry layer's own space, not where the face shows.
   if (!contactProbe->boundingBox().intersects(dryFace->boundingBox())) return;
-  Bath_hint->HideHand();
-  ++stepCounter;
-  advanceProgress(kDryerPercent, kDryerStarDx);
+  hint()->HideHand();
+  ++steps.counter;
+  meter.advance(kDryerPercent, kDryerStarDx);
   for (int k = 1; k <= 5; ++k)
     furTufts[size_t(k)]->runAction(act::seq({act::delay(1.0f), act::fadeTo(5.0f, 0)}));
-  if (stepCounter >= kFinishCount[kDryer]) dryerFinished();
+  if (steps.counter >= kFinishCount[kDryer]) steps.finish();
 }
 
-void BathView::onTouchMoved(Touch* t) {
-  touchPoint = toLayer(t);
-  if (toolActive[kSoap]) {
-    dragTool();
-    rub(soapBubbles, toolSprites[kSoap]->position(), Rub::Raise, kSoap);
-  } else if (toolActive[kSponge]) {
-    dragTool();
-    rub(spongeBubbles, toolSprites[kSponge]->position(), Rub::Raise, kSponge);
-  } else if (toolActive[kFirstShower] && toolButtons[kFirstShower]->tag() == 1) {
-    moveHead(kFirstShower);
-    contactProbe->setPosition(touchPoint.x, touchPoint.y - kShowerReach[kFirstShower]);
-    rub(spongeBubbles, contactProbe->position(), Rub::Wash, kFirstShower);
-  } else if (toolActive[kShampoo]) {
-    dragTool();
-    if (toolSprites[kShampoo]->boundingBox().intersects(puppy->boundingBox())) pourShampoo();
+// --- The steps' touches -----------------------------------------------------------------------
+
+void BathView::soapDown(Vec2 p) { pressHandTool(kSoap, p); }
+
+void BathView::soapMoved(Vec2 p) {
+  if (tray.state(kSoap) != kit::ToolState::InHand) return;
+  dragTool(kSoap, p);
+  if (soapRub.rub(tray.held(kSoap)->position(), [&] { rubContact(kSoap); })) steps.finish();
+}
+
+void BathView::soapUp(Vec2) {
+  if (tray.state(kSoap) != kit::ToolState::InHand) return;
+  tray.putBack(kSoap);
+  ToolHint(kSoap);
+  hint()->HideHand();
+}
+
+void BathView::spongeDown(Vec2 p) { pressHandTool(kSponge, p); }
+
+void BathView::spongeMoved(Vec2 p) {
+  if (tray.state(kSponge) != kit::ToolState::InHand) return;
+  dragTool(kSponge, p);
+  if (spongeRub.rub(tray.held(kSponge)->position(), [&] { rubContact(kSponge); })) steps.finish();
+}
+
+void BathView::spongeUp(Vec2) {
+  if (tray.state(kSponge) != kit::ToolState::InHand) return;
+  tray.putBack(kSponge);
+  ToolHint(kSponge);
+  hint()->HideHand();
+}
+
+void BathView::firstRinseDown(Vec2 p) { pressShower(kFirstShower, p); }
+void BathView::firstRinseMoved(Vec2 p) { rinse(kFirstShower, firstRinse, p); }
+void BathView::firstRinseUp(Vec2) { releaseHead(kFirstShower); }
+
+void BathView::germsDown(Vec2) {
+  Vec2 inPuppy = puppy->toLocal(touchWorld());
+  touchInPuppy = inPuppy;
+  if (bodySplashes[2]->tag() == 1 && bodySplashes[2]->boundingBox().contains(inPuppy))
+    openGermsPopup();
+}
+
+void BathView::toysDown(Vec2 p) {
+  touchInPanel = toyPanel->toLocal(touchWorld());
+  pressHandTool(kToys, p);
+  if (!toyPanelOpen()) return;
+  for (int k = 1; k <= 3; ++k) {
+    Sprite* toy = panelToys[size_t(k)];
+    if (toy->boundingBox().contains(touchInPanel) && toy->numberOfRunningActions() == 0)
+      chooseToy(k);
+  }
+}
+
+void BathView::shampooDown(Vec2 p) {
+  touchInPuppy = puppy->toLocal(touchWorld());
+  pressHandTool(kShampoo, p);
+  if (shampooBlob->tag() == 1 && shampooBlob->boundingBox().contains(touchInPuppy)) {
+    blobRubActive = true;
+    showProgress(kShampoo);
+  }
+}
+
+void BathView::shampooMoved(Vec2 p) {
+  if (tray.state(kShampoo) == kit::ToolState::InHand) {
+    dragTool(kShampoo, p);
+    if (tray.held(kShampoo)->boundingBox().intersects(puppy->boundingBox())) pourShampoo();
   } else if (blobRubActive) {
-    contactProbe->setPosition(touchPoint);
-    rub(shampooBubbles, contactProbe->position(), Rub::Raise, kShampoo);
-  } else if (toolActive[kSecondShower] && toolButtons[kSecondShower]->tag() == 1) {
-    moveHead(kSecondShower);
-    contactProbe->setPosition(touchPoint.x, touchPoint.y - kShowerReach[kSecondShower]);
-    rub(shampooBubbles, contactProbe->position(), Rub::Wash, kSecondShower);
-  } else if (toolActive[kTowel]) {
-    dragTool();
-    contactProbe->setPosition(touchPoint);
-    rub(waterDrops, contactProbe->position(), Rub::Wash, kTowel);
-  } else if (toolActive[kDryer]) {
-    dragTool();
-    dryerContact();
+    contactProbe->setPosition(p);
+    if (shampooRub.rub(contactProbe->position(), [&] { rubContact(kShampoo); })) steps.finish();
   }
 }
 
-void BathView::onTouchEnded(Touch* t) {
-  touchPoint = toLayer(t);
-  auto releaseHead = [this](int h) {
-    Sprite* head = toolSprites[size_t(h)];
-    head->setPosition(kHeadWorking);
-    showerSprays[h == kFirstShower ? 1 : 2]->stopSystem();
-    toolActive[size_t(h)] = false;
-    head->runAction(pulse(0.9f));
-    stopLoop();
-  };
-  if (toolActive[kSoap]) {
-    putBack(kSoap);
-    toolActive[kSoap] = false;
-    ToolHint(kSoap);
-    Bath_hint->HideHand();
-  } else if (toolActive[kSponge]) {
-    putBack(kSponge);
-    toolActive[kSponge] = false;
-    ToolHint(kSponge);
-    Bath_hint->HideHand();
-  } else if (toolActive[kFirstShower] && toolButtons[kFirstShower]->tag() == 1) {
-    releaseHead(kFirstShower);
-  } else if (toolActive[kShampoo]) {
-    putBack(kShampoo);
-    Bath_hint->HideArrow();
-    ToolHint(kShampoo);
-    toolActive[kShampoo] = false;
-  } else if (toolActive[kSecondShower] && toolButtons[kSecondShower]->tag() == 1) {
-    releaseHead(kSecondShower);
-  } else if (toolActive[kTowel]) {
-    putBack(kTowel);
-    toolActive[kTowel] = false;
-    Bath_hint->HideHand();
-  } else if (toolActive[kDryer]) {
-    putBack(kDryer);
-    toolActive[kDryer] = false;
-    Bath_hint->HideHand();
-    stopLoop();
-  }
-  logTouch(touchPoint);
+void BathView::shampooUp(Vec2) {
+  if (tray.state(kShampoo) != kit::ToolState::InHand) return;
+  tray.putBack(kShampoo);
+  hint()->HideArrow();
+  ToolHint(kShampoo);
 }
 
-void BathView::onTouchCancelled(Touch* t) { onTouchEnded(t); }
+void BathView::secondRinseDown(Vec2 p) { pressShower(kSecondShower, p); }
+void BathView::secondRinseMoved(Vec2 p) { rinse(kSecondShower, secondRinse, p); }
+void BathView::secondRinseUp(Vec2) { releaseHead(kSecondShower); }
 
-void BathView::onExit() {
+void BathView::puppyDown(Vec2 p) {
+  if (puppy->opacity() == kEnabled && puppy->tag() == kNoTag && puppy->boundingBox().contains(p))
+    steps.finish();
+}
+
+void BathView::towelDown(Vec2 p) { pressHandTool(kTowel, p); }
+
+void BathView::towelMoved(Vec2 p) {
+  if (tray.state(kTowel) != kit::ToolState::InHand) return;
+  dragTool(kTowel, p);
+  contactProbe->setPosition(p);
+  if (towelRub.rub(contactProbe->position(), [&] { rubContact(kTowel); })) steps.finish();
+}
+
+void BathView::towelUp(Vec2) {
+  if (tray.state(kTowel) == kit::ToolState::InHand) releaseHandTool(kTowel);
+}
+
+void BathView::dryerDown(Vec2 p) { pressHandTool(kDryer, p); }
+
+void BathView::dryerMoved(Vec2 p) {
+  if (tray.state(kDryer) != kit::ToolState::InHand) return;
+  dragTool(kDryer, p);
+  dryerContact(p);
+}
+
+void BathView::dryerUp(Vec2) {
+  if (tray.state(kDryer) != kit::ToolState::InHand) return;
+  releaseHandTool(kDryer);
   stopLoop();
-  ActivityLayer::onExit();
 }
 
-// --- Steps ------------------------------------------------------------------------------------
-
-void BathView::stepFinished(int tool) {
-  switch (tool) {
-    case kSoap:
-      soapFinished();
-      break;
-    case kSponge:
-      spongeFinished();
-      break;
-    case kFirstShower:
-      firstRinseFinished();
-      break;
-    case kShampoo:
-      shampooFinished();
-      break;
-    case kSecondShower:
-      secondRinseFinished();
-      break;
-    case kTowel:
-      towelFinished();
-      break;
-    default:
-      break;
-  }
-}
+// --- The steps' endings -----------------------------------------------------------------------
 
 void BathView::handToolFinished(int t, int next) {
-  Bath_hint->HideHand();
-  Bath_hint->Particle(kBurstAt, 0.2f, false);
-  stepCounter = 0;
-  putBack(t);
-  retire(t);
-  doneSignSpin(t, [this, next] {
-    resetProgress();
-    enable(next);
+  hint()->HideHand();
+  hint()->Particle(kBurstAt, 0.2f, false);
+  tray.putBack(t);
+  tray.finish(t, [this, next] {
+    meter.hide();
+    tray.ready(next);
   });
-  toolActive[size_t(t)] = false;
   ToolHint(next);
 }
 
@@ -680,37 +522,30 @@ void BathView::spongeFinished() {
 }
 
 void BathView::showerDone(int t) {
-  toolIcons[size_t(t)]->setVisible(true);
   leaveWithHead(t);
-  toolButtons[size_t(t)]->setTexture(kButtonUp);
-  retire(t);
-  doneSignSpin(t, [this] { resetProgress(); });
+  tray.finish(t, [this] { meter.hide(); });
 }
 
 void BathView::firstRinseFinished() {
   stopLoop();
-  Bath_hint->HideHand();
-  Bath_hint->Particle(kBurstAt, 0.2f, false);
-  stepCounter = 0;
-
+  hint()->HideHand();
+  hint()->Particle(kBurstAt, 0.2f, false);
   showerDone(kFirstShower);
-  toolActive[kFirstShower] = false;
+  headInHand = 0;
 
   for (size_t k = 1; k < bodySplashes.size(); ++k)
     bodySplashes[k]->runAction(act::fadeTo(1.0f, 255));
 
-  slideOut(1, 0.3f, 0.5f);
-  slideOut(2, 0.5f, 0.5f);
-  slideOut(3, 0.7f, 0.5f);
+  tray.leaveGroup(1, 0.3f, 0.2f, 0.5f);
 
   bodySplashes[2]->setTag(1);
-  Bath_hint->Tap_Effect(kSplashTapAt, 0, 0, 0.5f, -1, 0, 10);
+  hint()->Tap_Effect(kSplashTapAt, 0, 0, 0.5f, -1, 0, 10);
 }
 
 void BathView::openGermsPopup() {
   Tap_Sound();
   bodySplashes[2]->setTag(0);
-  Bath_hint->HideHand();
+  hint()->HideHand();
   germsLayer->runAction(act::seq({act::scaleTo(0.4f, 1.0f), act::call([this] {
                                     germsBlocker->setOpacity(255);
                                     GermsGint();
@@ -720,35 +555,29 @@ void BathView::openGermsPopup() {
 void BathView::germClicked(int g) {
   Button* germ = germButtons[size_t(g)];
   // A germ counts once, and only while the popup is open.
-  if (germ->opacity() != kEnabled || !germsPopupOpen()) return;
+  if (germ->opacity() != kEnabled || !germsPopupOpen() || !steps.at(kStepNames[3])) return;
   Tap_Sound();
   germ->stopAllActions();
   germ->runAction(act::seq({act::delay(0.3f), act::scaleTo(0.3f, 0)}));
-  ++stepCounter;
+  ++steps.counter;
   germBursts[size_t(g)]->resetSystem();
   playEffect("germstap.mp3");
   germ->setOpacity(kWaiting);
-  Bath_hint->HideHand();
+  hint()->HideHand();
   GermsGint();
-  if (stepCounter != 3) return;
+  if (steps.counter == 3) steps.finish();
+}
 
-  Bath_hint->HideHand();
-  stepCounter = 0;
+void BathView::germsFinished() {
+  hint()->HideHand();
   germsLayer->runAction(act::seq({act::delay(0.5f), act::scaleTo(0.4f, 0),
                                   act::call([this] { germsBlocker->setOpacity(0); })}));
-  slideIn(kToys, 1.3f, [this] {
-    playEffect(kEntrySound);
-    ToolHint(kToys);
-    enable(kToys);
-  });
-  slideIn(kShampoo, 1.5f, [] { playEffect(kEntrySound); });
-  slideIn(kSecondShower, 1.7f, [] { playEffect(kEntrySound); });
+  tray.arriveGroup(2, 1.3f, 0.2f, kit::OnLanding::PointAndReady);
 }
 
 void BathView::openToyPanel() {
-  retire(kToys);
   toyPanel->runAction(act::easeBackOut(act::scaleTo(0.3f, 1.0f, 1.0f)));
-  Bath_hint->Tap_Effect(kToyTapAt, 0, 0, 0.5f, -1, 0, 10);
+  hint()->Tap_Effect(kToyTapAt, 0, 0, 0.5f, -1, 0, 10);
 }
 
 void BathView::chooseToy(int k) {
@@ -757,7 +586,7 @@ void BathView::chooseToy(int k) {
     panelToys[i]->stopAllActions();
     panelToys[i]->setScale(1);
   }
-  Bath_hint->HideHand();
+  hint()->HideHand();
   for (int i = 1; i <= 2; ++i) {
     Sprite* toy = waterToys[size_t(i)];
     toy->setVisible(true);
@@ -766,68 +595,64 @@ void BathView::chooseToy(int k) {
   }
   panelToys[size_t(k)]->runAction(pulse(0.85f));
   for (int i = 1; i <= 2; ++i) waterToys[size_t(i)]->setTexture(numbered("BV_Toy", k));
-  Bath_hint->Particle(kPuppyAt, 0.2f, false);
+  hint()->Particle(kPuppyAt, 0.2f, false);
   panelDoneButton->setVisible(true);
 }
 
 void BathView::toyPanelDone() {
   if (!panelDoneButton->isVisible()) return;
+  steps.finish(kStepNames[4]);
+}
+
+void BathView::toysFinished() {
   Tap_Sound();
   toyPanel->setScale(0);
   panelDoneButton->setVisible(false);
-  toolButtons[kToys]->setTexture(kButtonUp);
   ToolHint(kShampoo);
-  enable(kShampoo);
-  retire(kToys);
-  doneSignSpin(kToys);
+  tray.ready(kShampoo);
+  tray.finish(kToys);
 }
 
 void BathView::pourShampoo() {
-  Sprite* bottle = toolSprites[kShampoo];
+  Sprite* bottle = tray.held(kShampoo);
   bottle->setTexture("BV_UseTool5_1.png");
   bottle->setPosition(kBottlePourAt);
-  Bath_hint->HideArrow();
+  hint()->HideArrow();
   for (int g = 1; g <= 3; ++g) {
     shampooDrops[size_t(g)]->runAction(act::seq(
         {act::delay(kDropDelay[size_t(g)]), act::scaleTo(0.1f, 0.3f), act::moveBy(1.0f, {0, -60}),
          act::call([] { playEffect("Drop.mp3"); }), act::hide()}));
   }
-  toolIcons[kShampoo]->setOpacity(kWaiting);
-  toolButtons[kShampoo]->setOpacity(kWaiting);
+  tray.retire(kShampoo);
   shampooBlob->runAction(act::seq(
       {act::delay(0.7f), act::scaleTo(1.0f, 1.0f), act::delay(0.3f), act::call([this, bottle] {
          bottle->setTexture("BV_UseTool5.png");
          bottle->runAction(act::seq({act::delay(0.2f), act::hide()}));
-         toolIcons[kShampoo]->runAction(act::seq({act::delay(0.2f), act::show()}));
-         toolButtons[kShampoo]->setTexture(kButtonUp);
+         tray.icon(kShampoo)->runAction(act::seq({act::delay(0.2f), act::show()}));
+         tray.button(kShampoo)->setTexture(kTrayLook.button);
          shampooBlob->setTag(1);
-         Bath_hint->OneWayMove({467, 357}, {590, 373}, 0, 0, 0.8f, -1);
+         hint()->OneWayMove({467, 357}, {590, 373}, 0, 0, 0.8f, -1);
        })}));
-  toolActive[kShampoo] = false;
 }
 
 void BathView::shampooFinished() {
   shampooBlob->setPosition(Hand_Indication::kOffScreen);
-  stepCounter = 0;
   for (size_t k = 1; k < shampooBubbles.size(); ++k) shampooBubbles[k]->setOpacity(255);
-  Bath_hint->Particle(kShampooBurstAt, 0.2f, false);
-  doneSignSpin(kShampoo, [this] {
-    resetProgress();
-    enable(kSecondShower);
+  hint()->Particle(kShampooBurstAt, 0.2f, false);
+  tray.finish(kShampoo, [this] {
+    meter.hide();
+    tray.ready(kSecondShower);
     ToolHint(kSecondShower);
   });
   blobRubActive = false;
 }
 
 void BathView::secondRinseFinished() {
-  stepCounter = 0;
   stopLoop();
   showerDone(kSecondShower);
-  slideOut(kToys, 0.3f, 0.2f);
-  toolActive[kSecondShower] = false;
-  slideOut(kShampoo, 0.5f, 0.2f);
-  slideOut(kSecondShower, 0.7f, 0.2f, [this] { puppy->setOpacity(kEnabled); });
-  Bath_hint->Tap_Effect(kPuppyTapAt, 0, 0, 0.5f, -1, 0, 10);
+  headInHand = 0;
+  tray.leaveGroup(2, 0.3f, 0.2f, 0.2f, [this] { puppy->setOpacity(kEnabled); });
+  hint()->Tap_Effect(kPuppyTapAt, 0, 0, 0.5f, -1, 0, 10);
 }
 
 void BathView::leaveTub() {
@@ -835,18 +660,13 @@ void BathView::leaveTub() {
   Tap_Sound();
   puppy->setOpacity(kWaiting);
   unschedule(kBubbleTimer);
-  Bath_hint->HideHand();
+  hint()->HideHand();
 
   for (Sprite* s : {puppy, tubBack, tubFront, waterToys[1], waterToys[2]}) s->setVisible(false);
   dryLayer->setScale(1);
   dryLayer->runAction(breathe());
 
-  slideIn(kTowel, 0.5f, [this] {
-    playEffect(kEntrySound);
-    ToolHint(kTowel);
-    enable(kTowel);
-  });
-  slideIn(kDryer, 0.7f, [] { playEffect(kEntrySound); });
+  tray.arriveGroup(3, 0.5f, 0.2f, kit::OnLanding::PointAndReady);
 
   waterGrid->setPosition(Hand_Indication::kOffScreen);
   waterGrid->removeFromParent();
@@ -857,34 +677,26 @@ void BathView::leaveTub() {
 }
 
 void BathView::dryingToolDone(int t) {
-  toolButtons[size_t(t)]->setTexture(kButtonUp);
-  retire(t);
-  toolIcons[size_t(t)]->setVisible(true);
-  toolSprites[size_t(t)]->setVisible(false);
-  Bath_hint->Particle(kDryBodyAt, 0.2f, false);
-  toolActive[size_t(t)] = false;
+  tray.putBack(t);
+  hint()->Particle(kDryBodyAt, 0.2f, false);
 }
 
 void BathView::towelFinished() {
-  stepCounter = 0;
-  fillProgress();
+  meter.fill();
   dryingToolDone(kTowel);
-  doneSignSpin(kTowel, [this] {
-    resetProgress();
+  tray.finish(kTowel, [this] {
+    meter.hide();
     ToolHint(kDryer);
-    enable(kDryer);
+    tray.ready(kDryer);
   });
   for (size_t k = 1; k < furTufts.size(); ++k) furTufts[k]->setOpacity(255);
 }
 
 void BathView::dryerFinished() {
-  stepCounter = 0;
-  fillProgress();
+  meter.fill();
   stopLoop();
   dryingToolDone(kDryer);
-  doneSignSpin(kDryer, [this] { resetProgress(); });
-  slideOut(kTowel, 1.5f, 0.2f);
-  slideOut(kDryer, 1.7f, 0.2f);
-  Bath_hint->Particle({568, 320}, 1.0f, true);
-  Bath_Setting->levelComplete_Setting();
+  tray.finish(kDryer, [this] { meter.hide(); });
+  tray.leaveGroup(3, 1.5f, 0.2f, 0.2f);
+  complete(1.0f);
 }

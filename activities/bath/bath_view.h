@@ -3,36 +3,29 @@
 #pragma once
 
 #include <array>
-#include <functional>
-#include <string>
+#include <span>
 
 #include "activities/bath/bath_tables.h"
-#include "kit/activity_layer.h"
+#include "kit/activity.h"
+#include "kit/progress_meter.h"
+#include "kit/rub_targets.h"
+#include "kit/steps.h"
+#include "kit/tool_tray.h"
 
 namespace eng {
 class Button;
 class NodeGrid;
 class ParticleSystem;
-class ProgressTimer;
 class Sprite;
 }  // namespace eng
 
-// The bath's root layer. Arrays are indexed from 1 (tool, target or item number); index 0 is
-// unused. The node pointers are owned by the scene graph; they are public so tests can look at
-// the stage, but the play script never uses them.
-class BathView : public ActivityLayer {
+// The bath's root layer. Arrays are indexed from 1 (target or item number); index 0 is unused.
+// The node pointers are owned by the scene graph; they are public so tests can look at the
+// stage, but the play script never uses them.
+class BathView : public kit::Activity {
  public:
   BathView();
-  ~BathView() override;
   static eng::Scene* createScene();
-
-  bool onTouchBegan(eng::Touch* t) override;
-  void onTouchMoved(eng::Touch* t) override;
-  void onTouchEnded(eng::Touch* t) override;
-  // A touch taken away (by the host or a scene change) finishes the held tool like a release.
-  void onTouchCancelled(eng::Touch* t) override;
-  // Leaving the scene stops the looping shower or dryer sound it started.
-  void onExit() override;
 
   // Spawns one bubble rising from the tub.
   void BubbleGenrate();
@@ -61,10 +54,6 @@ class BathView : public ActivityLayer {
   std::array<eng::Sprite*, 8> spongeBubbles{};
   std::array<eng::Sprite*, 9> shampooBubbles{};
   std::array<eng::Sprite*, 7> bodySplashes{};
-  std::array<eng::Sprite*, bath::kToolCount + 1> toolButtons{};
-  std::array<eng::Sprite*, bath::kToolCount + 1> toolIcons{};
-  std::array<eng::Sprite*, bath::kToolCount + 1> doneSigns{};
-  std::array<eng::Sprite*, bath::kToolCount + 1> toolSprites{};
   std::array<eng::ParticleSystem*, 3> showerSprays{};
   eng::ParticleSystem* soapFoam = nullptr;
   eng::ParticleSystem* dryerAir = nullptr;
@@ -78,22 +67,29 @@ class BathView : public ActivityLayer {
   eng::Sprite* dryFace = nullptr;
   std::array<eng::Sprite*, 7> waterDrops{};
   std::array<eng::Sprite*, 6> furTufts{};
-  eng::Sprite* progressBack = nullptr;
-  eng::ProgressTimer* progressBar = nullptr;
-  eng::Sprite* progressStar = nullptr;
   eng::Layer* germsLayer = nullptr;
   eng::Button* germsBlocker = nullptr;
   eng::Sprite* germsPopup = nullptr;
   std::array<eng::Button*, 4> germButtons{};
   std::array<eng::ParticleSystem*, 4> germBursts{};
 
+  // --- Kit parts --------------------------------------------------------------------------
+  // The tool column (buttons, icons, done badges and the tools in the hand: the shower heads
+  // are tools 3 and 6's held pictures).
+  kit::ToolTray tray;
+  kit::ProgressMeter meter;
+  static std::span<const kit::Step<BathView>> stepTable();
+  // Its counter counts the popped germs and the dryer's contacts.
+  kit::Steps<BathView> steps{*this, stepTable()};
+  // The rubs of the steps, in order.
+  kit::RubTargets soapRub, spongeRub, firstRinse, shampooRub, secondRinse, towelRub;
+
   // --- State ------------------------------------------------------------------------------
-  int currentTool = 0;
-  std::array<bool, bath::kToolCount + 1> toolActive{};
+  // The shower whose head the finger holds (kFirstShower, kSecondShower or 0).
+  int headInHand = 0;
   bool blobRubActive = false;
+  // The meter shows at a tool's first press only.
   std::array<bool, bath::kToolCount + 1> progressShown{};
-  int stepCounter = 0;
-  unsigned loopSoundId = 0;
   eng::Vec2 touchInPanel;
   eng::Vec2 touchInPuppy;
   std::array<eng::Vec2, 4> germPositions = bath::kGermPositions;
@@ -104,42 +100,57 @@ class BathView : public ActivityLayer {
   void buildGerms();
   void buildPanelAndDryLayer();
 
-  // Tool procedures.
-  void showProgress();
-  void resetProgress();
-  void advanceProgress(float percent, float starDx);
-  void fillProgress();
-  void putBack(int t);
-  void retire(int t);
-  void enable(int t);
-  void doneSignSpin(int t, std::function<void()> then = {});
-  void slideIn(int t, float delay, std::function<void()> then = {});
-  void slideOut(int t, float delay, float seconds, std::function<void()> then = {});
-  void arrowAtSlot(int slot);
+  void showProgress(int t);
+  // One contact of a rub: the hand goes, the meter grows, the tool's rub sound plays.
+  void rubContact(int t);
+  void slideOut(int t, float delay, float seconds);
 
-  // Sounds: a throttled rub sound, and the one looping effect the scene may hold.
-  void rubSound(int tool);
-  void startLoop(const std::string& file);
-  void stopLoop();
-
-  // Touch handling.
-  eng::Vec2 toLayer(eng::Touch* t) const;
+  // Touch handling shared by the steps.
   void pressTool(int t);
+  // A hand-held tool: pressed at p when its button is usable there.
+  void pressHandTool(int t, eng::Vec2 p);
+  void dragTool(int t, eng::Vec2 p);
+  void releaseHandTool(int t);
+  // A shower: its button pressed, or its head grabbed, at p.
+  void pressShower(int t, eng::Vec2 p);
   void grabHead(int t);
-  // The dragged tools follow the finger.
-  void dragTool();
-  void moveHead(int t);
+  void moveHead(int t, eng::Vec2 p);
+  void releaseHead(int t);
   // A finished shower's head leaves the stage for good.
   void leaveWithHead(int t);
-  enum class Rub { Raise, Wash };
-  // One move's contact of point with the targets; returns true when it finished the step.
-  template <size_t N>
-  bool rub(const std::array<eng::Sprite*, N>& targets, eng::Vec2 point, Rub direction, int tool);
-  void dryerContact();
+  // The water lands this far below the finger.
+  void rinse(int t, kit::RubTargets& targets, eng::Vec2 p);
+  void dryerContact(eng::Vec2 p);
   bool toyPanelOpen() const;
   bool germsPopupOpen() const;
 
-  // Steps and their ends.
+  // The steps' touch handlers, in step order.
+  void soapDown(eng::Vec2 p);
+  void soapMoved(eng::Vec2 p);
+  void soapUp(eng::Vec2 p);
+  void spongeDown(eng::Vec2 p);
+  void spongeMoved(eng::Vec2 p);
+  void spongeUp(eng::Vec2 p);
+  void firstRinseDown(eng::Vec2 p);
+  void firstRinseMoved(eng::Vec2 p);
+  void firstRinseUp(eng::Vec2 p);
+  void germsDown(eng::Vec2 p);
+  void toysDown(eng::Vec2 p);
+  void shampooDown(eng::Vec2 p);
+  void shampooMoved(eng::Vec2 p);
+  void shampooUp(eng::Vec2 p);
+  void secondRinseDown(eng::Vec2 p);
+  void secondRinseMoved(eng::Vec2 p);
+  void secondRinseUp(eng::Vec2 p);
+  void puppyDown(eng::Vec2 p);
+  void towelDown(eng::Vec2 p);
+  void towelMoved(eng::Vec2 p);
+  void towelUp(eng::Vec2 p);
+  void dryerDown(eng::Vec2 p);
+  void dryerMoved(eng::Vec2 p);
+  void dryerUp(eng::Vec2 p);
+
+  // The steps' endings.
   // A hand-held tool's step ends: the tool goes back, its done sign spins, then `next` is usable.
   void handToolFinished(int t, int next);
   // A shower's step ends: its head leaves, its slot shows the icon again and its done sign spins.
@@ -149,14 +160,16 @@ class BathView : public ActivityLayer {
   void soapFinished();
   void spongeFinished();
   void firstRinseFinished();
-  void openGermsPopup();
-  void openToyPanel();
-  void chooseToy(int k);
-  void pourShampoo();
+  void germsFinished();
+  void toysFinished();
   void shampooFinished();
   void secondRinseFinished();
   void leaveTub();
   void towelFinished();
   void dryerFinished();
-  void stepFinished(int tool);
+
+  void openGermsPopup();
+  void openToyPanel();
+  void chooseToy(int k);
+  void pourShampoo();
 };

@@ -35,15 +35,8 @@ std::string wornExtraFile(int j) { return "Dressup_UseItem5_1_" + std::to_string
 
 Scene* DressupView::createScene() { return makeScene<DressupView>(); }
 
-DressupView::DressupView() {
-  setName("DressupView");
-
-  // 1. Overlay and HUD above the stage.
-  Dressup_Hint = Hand_Indication::create();
-  addChild(Dressup_Hint, 50);
-  Dressup_Setting = setting_panel::create();
-  addChild(Dressup_Setting, 50);
-
+// 1. The base lays the overlay and HUD above the stage.
+DressupView::DressupView() : kit::Activity("DressupView") {
   // 2. Background.
   background_ = createSprite(this, "Dressup_BG.png", {568, 320}, 1, 1, 0);
 
@@ -68,12 +61,11 @@ DressupView::DressupView() {
     icon->setTouchHandler([this](Button* b, TouchPhase p) { OnButtonClickBottomTool(b, p); });
     categoryStrip_->addChild(icon);
     categoryIcons_[size_t(k)] = icon;
-    Action* popIn =
-        act::seq({act::delay(kIconPopDelayStep * float(k)),
-                  act::easeBackOut(act::scaleTo(kIconPop, 1.0f)), act::call([] {
-                    playEffect("Tool Entry & Exit 1.mp3");
-                    Dressup_Hint->ArrowHint(kArrowPosition, kArrowRotation, 0, 0.8f, -1);
-                  })});
+    Action* popIn = act::seq({act::delay(kIconPopDelayStep * float(k)),
+                              act::easeBackOut(act::scaleTo(kIconPop, 1.0f)), act::call([this] {
+                                playEffect("Tool Entry & Exit 1.mp3");
+                                hint()->ArrowHint(kArrowPosition, kArrowRotation, 0, 0.8f, -1);
+                              })});
     popIn->setTag(kPopInTag);
     icon->runAction(popIn);
   }
@@ -126,14 +118,7 @@ DressupView::DressupView() {
   cameraButton_ = createSprite(this, "camera.png", {kCameraHiddenX, kCameraY - mrYMaxGap}, 1, 1, 1);
 
   // 10. Input; 11. fit scale.
-  registerInput();
-  applyFitScale();
-}
-
-DressupView::~DressupView() {
-  // The globals point at children of this layer; never leave them dangling.
-  if (Dressup_Setting && Dressup_Setting->parent() == this) Dressup_Setting = nullptr;
-  if (Dressup_Hint && Dressup_Hint->parent() == this) Dressup_Hint = nullptr;
+  finishBuilding();
 }
 
 void DressupView::selectPulse(Node* n) {
@@ -151,7 +136,7 @@ void DressupView::OnButtonClickBottomTool(Button* sender, TouchPhase phase) {
     return;
 
   currentCategory_ = k;
-  Dressup_Hint->HideArrow();
+  hint()->HideArrow();
   Tap_Sound();
   for (int i = 1; i <= kCategoryCount; ++i) {
     Button* icon = categoryIcons_[size_t(i)];
@@ -206,7 +191,7 @@ void DressupView::OnButtonClickSideTool(Button* sender, TouchPhase phase) {
 void DressupView::landItem(int c, int j) {
   Sprite* worn = wornItem(c);
   worn->setVisible(true);
-  Dressup_Hint->Particle(worn->position(), kItemBurstDelay, false);
+  hint()->Particle(worn->position(), kItemBurstDelay, false);
   worn->setTexture(wornFile(c, j));
   if (c == 5) {
     wornItemExtra()->setVisible(true);
@@ -221,12 +206,11 @@ void DressupView::completeIfDressed() {
   dressCompleted_ = true;
   cameraButton_->runAction(
       act::moveTo(kCameraSlide, {kCameraShownX - mrXMaxGap, kCameraY - mrYMaxGap}));
-  Dressup_Hint->Particle({568, 320}, kPhaseBurstDelay, true);
-  Dressup_Setting->levelComplete_Setting();
+  complete(kPhaseBurstDelay);
 }
 
 bool DressupView::onTouchBegan(Touch* t) {
-  touchPoint = toLocal(t->location());
+  kit::Activity::onTouchBegan(t);
   if (cameraButton_->boundingBox().contains(touchPoint) && cameraButton_->opacity() == 255) {
     Tap_Sound();
     if (!SavePhoto()) return true;   // nothing to hand over; the camera stays usable
@@ -238,13 +222,6 @@ bool DressupView::onTouchBegan(Touch* t) {
                         })}));
   }
   return true;
-}
-
-void DressupView::onTouchMoved(Touch* t) { touchPoint = toLocal(t->location()); }
-
-void DressupView::onTouchEnded(Touch* t) {
-  touchPoint = toLocal(t->location());
-  logTouch(touchPoint);
 }
 
 bool DressupView::SavePhoto() {
@@ -266,13 +243,13 @@ bool DressupView::SavePhoto() {
   // The controls stay out of the picture and are all shown again afterwards, the done button
   // included: a photo taken before the HUD reveals it leaves it showing early, still under the
   // rate button, until the reveal slides it out.
-  setting_panel* hud = Dressup_Setting;
+  setting_panel* panel = hud();
   Node* controls[] = {itemPanel_,
-                      hud ? hud->homeButton() : nullptr,
-                      hud ? hud->rateButton() : nullptr,
+                      panel ? panel->homeButton() : nullptr,
+                      panel ? panel->rateButton() : nullptr,
                       categoryStrip_,
                       cameraButton_,
-                      hud ? hud->doneButton() : nullptr};
+                      panel ? panel->doneButton() : nullptr};
   for (Node* n : controls)
     if (n) n->setVisible(false);
 

@@ -8,7 +8,7 @@
 #include "activities/dressup/dressup_tables.h"
 #include "engine/core/sprite.h"
 #include "engine/ui/button.h"
-#include "kit/activity_layer.h"
+#include "kit/activity.h"
 
 namespace eng {
 class RenderTexture;
@@ -18,10 +18,9 @@ class ScrollView;
 // The dress-up scene's root layer. Building it lays out the whole stage; the child chooses a
 // category, then an item, which flies onto the puppy and replaces what it wore there. Once every
 // category has been dressed the camera slides in and the HUD reveals its done button.
-class DressupView : public ActivityLayer {
+class DressupView : public kit::Activity {
  public:
   DressupView();
-  ~DressupView() override;
   static eng::Scene* createScene();
 
   // Touch handler of the category icons; acts on Ended only.
@@ -32,9 +31,8 @@ class DressupView : public ActivityLayer {
   // "Image_Save.png" into the writable directory; false when the file could not be written.
   bool SavePhoto();
 
+  // The camera takes its photo at the touch's start.
   bool onTouchBegan(eng::Touch* t) override;
-  void onTouchMoved(eng::Touch* t) override;
-  void onTouchEnded(eng::Touch* t) override;
 
   // --- Read-only views for tests (play scripts look at the screen instead) ----------------
   int currentCategory() const { return currentCategory_; }

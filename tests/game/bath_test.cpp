@@ -16,6 +16,7 @@
 #include "game/levels.h"
 #include "game_test_support.h"
 #include "kit/hand_indication.h"
+#include "kit/setting_panel.h"
 #include "kit/sprite_factory.h"
 #include "screens/level_screen.h"
 
@@ -24,10 +25,8 @@ using namespace bath;
 
 namespace {
 
-constexpr int kStepCount = 10;
-const char* const kStepNames[kStepCount + 1] = {
-    "",        "soap",         "sponge",         "first rinse", "germs", "toys",
-    "shampoo", "second rinse", "out of the tub", "towel",       "dryer"};
+// The name of step 1..10.
+const char* stepName(int step) { return kStepNames[size_t(step - 1)]; }
 
 // Steps the director and, while the bath shows, notes when each of its ten steps is finished
 // (from the stage: done badges, dead germs, the puppy out of the tub) and how far the progress
@@ -47,12 +46,17 @@ class WatchingContext : public DirectPlayContext {
     };
     static constexpr int kBadgeTool[kStepCount + 1] = {0, 1, 2, 3, 0, 4, 5, 6, 0, 7, 8};
     for (int step = 1; step <= kStepCount; ++step)
-      if (kBadgeTool[step]) mark(step, bath->doneSigns[size_t(kBadgeTool[step])]->scaleX() > 0);
+      if (kBadgeTool[step]) mark(step, bath->tray.badge(kBadgeTool[step])->scaleX() > 0);
     mark(4, std::all_of(bath->germButtons.begin() + 1, bath->germButtons.end(),
                         [](Button* g) { return g->opacity() == kWaiting; }));
     mark(8, bath->dryLayer->scaleX() > 0);
-    maxPercent = std::max(maxPercent, bath->progressBar->percentage());
-    maxStarX = std::max(maxStarX, bath->progressStar->position().x);
+    // The step table moves on as the stage shows each step done.
+    if (bath->steps.index() != stepIndex) {
+      stepIndex = bath->steps.index();
+      stepsEntered.emplace_back(bath->steps.name());
+    }
+    maxPercent = std::max(maxPercent, bath->meter.percent());
+    maxStarX = std::max(maxStarX, bath->meter.star()->position().x);
   }
   BathView* current() const {
     Scene* s = Director::get().activeScene();
@@ -62,6 +66,8 @@ class WatchingContext : public DirectPlayContext {
 
   std::array<double, kStepCount + 1> finishedAt{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   std::vector<int> order;
+  size_t stepIndex = 0;
+  std::vector<std::string> stepsEntered;
   float maxPercent = 0, maxStarX = 0;
 };
 
@@ -111,14 +117,14 @@ class BathTest : public game::test::GameTest {
   // Where toy k shows while the panel is open.
   static Vec2 openPanelToy(int k) { return kToyPanelAt + kPanelToys[size_t(k)] - Vec2(62, 195); }
   // The arrow bobs in place above the point it marks.
-  static bool arrowAt(Vec2 p) {
-    Vec2 a = Bath_hint->arrow()->position();
+  bool arrowAt(Vec2 p) {
+    Vec2 a = play.current()->hint()->arrow()->position();
     return std::abs(a.x - p.x) < 0.5f && a.y >= p.y - 0.5f && a.y <= p.y + 5.5f;
   }
   // Tool t's button lands in its slot with the entry sound at t0 + arrival.
   void expectArrival(BathView* v, int t, double t0, double arrival) {
     SCOPED_TRACE("tool " + std::to_string(t));
-    Sprite* b = v->toolButtons[size_t(t)];
+    Sprite* b = v->tray.button(t);
     play.waitFor([&] { return now() >= t0 + arrival - 0.03; }, 5);
     size_t sounds = audio->countPlays("Tool Entry & Exit 1.mp3");
     play.waitFor([&] { return now() >= t0 + arrival + 0.03; }, 1);
@@ -126,7 +132,7 @@ class BathTest : public game::test::GameTest {
     EXPECT_EQ(audio->countPlays("Tool Entry & Exit 1.mp3"), sounds + 1);
   }
   bool waitEnabled(BathView* v, int t) {
-    return play.waitFor([&] { return v->toolButtons[size_t(t)]->opacity() == kEnabled; }, 5);
+    return play.waitFor([&] { return v->tray.button(t)->opacity() == kEnabled; }, 5);
   }
   // Presses tool t's button once it has arrived; the finger stays down.
   void press(int t) {
@@ -169,6 +175,9 @@ TEST_F(BathTest, PlaysFromLevelSelectToLevelOneByTouchesOnly) {
   std::vector<int> expected;
   for (int s = 1; s <= kStepCount; ++s) expected.push_back(s);
   EXPECT_EQ(play.order, expected);
+  std::vector<std::string> stepNames(kStepNames.begin() + 1, kStepNames.end());
+  stepNames.emplace_back("");
+  EXPECT_EQ(play.stepsEntered, stepNames);
 
   // The sounds that mark each step, heard between the end of the step before and its own end
   // (bursts and praise come 0.2 s after a step ends).
@@ -186,12 +195,12 @@ TEST_F(BathTest, PlaysFromLevelSelectToLevelOneByTouchesOnly) {
   for (const Marker& m : markers) {
     double from = m.step == 1 ? entered : play.finishedAt[size_t(m.step - 1)];
     EXPECT_GE(playsBetween(m.file, from, play.finishedAt[size_t(m.step)]), m.atLeast)
-        << kStepNames[m.step] << ": " << m.file;
+        << stepName(m.step) << ": " << m.file;
   }
   EXPECT_EQ(playsBetween("germstap.mp3", entered, now()), 3u);
   for (int step : {1, 2, 3, 6, 9, 10}) {
     double end = play.finishedAt[size_t(step)];
-    EXPECT_GE(playsStartingBetween("Sparkle_S_", end, end + 0.3), 1u) << kStepNames[step];
+    EXPECT_GE(playsStartingBetween("Sparkle_S_", end, end + 0.3), 1u) << stepName(step);
   }
   EXPECT_EQ(playsBetween("LC_S2.mp3", entered, now()), 1u);
   // Every loop the bath started was stopped.
@@ -241,15 +250,15 @@ TEST_F(BathTest, FirstGroupArrivesInTurnWithItsSoundAndTheArrowOnTheSoap) {
   // Until the first slide (0.6 s) starts, every button waits off screen.
   play.waitFor([&] { return now() >= 1.6 - kSlideInTime - 0.03; }, 5);
   for (int t = 1; t <= kToolCount; ++t)
-    EXPECT_EQ(v->toolButtons[size_t(t)]->position().x, toolSlot(t).x + kOffScreenDx);
+    EXPECT_EQ(v->tray.button(t)->position().x, toolSlot(t).x + kOffScreenDx);
   for (Arrival a : {Arrival{1, 1.6}, Arrival{2, 1.9}, Arrival{3, 2.2}}) {
     expectArrival(v, a.tool, 0, a.at);
     EXPECT_TRUE(arrowAt({966, 382}));
   }
   // Only the soap is enabled; the others are waiting.
-  EXPECT_EQ(v->toolButtons[1]->opacity(), kEnabled);
-  EXPECT_EQ(v->toolButtons[2]->opacity(), kWaiting);
-  EXPECT_EQ(v->toolButtons[3]->opacity(), kWaiting);
+  EXPECT_EQ(v->tray.button(1)->opacity(), kEnabled);
+  EXPECT_EQ(v->tray.button(2)->opacity(), kWaiting);
+  EXPECT_EQ(v->tray.button(3)->opacity(), kWaiting);
 }
 
 // --- Soap -------------------------------------------------------------------------------------
@@ -261,7 +270,7 @@ TEST_F(BathTest, SoapLetGoOffThePuppyGoesBackAndKeepsTheBubbles) {
     BathView* v = enterBath();
     play.wait(2.3);
     press(kSoap);
-    EXPECT_EQ(v->toolButtons[kSoap]->file(), "BV_PanelBtn2.png");
+    EXPECT_EQ(v->tray.button(kSoap)->file(), "BV_PanelBtn2.png");
     Vec2 onPuppy = at(v, v->soapBubbles[1]);
     play.moveTo(toolSlot(kSoap), onPuppy, 0.2);
     play.moveTo(onPuppy, {150, 560}, 0.3);
@@ -275,10 +284,10 @@ TEST_F(BathTest, SoapLetGoOffThePuppyGoesBackAndKeepsTheBubbles) {
       play.up({150, 560});
     play.frame();
     SCOPED_TRACE(cancelled ? "cancelled" : "lifted");
-    EXPECT_FALSE(v->toolActive[kSoap]);
-    EXPECT_FALSE(v->toolSprites[kSoap]->isVisible());
-    EXPECT_TRUE(v->toolIcons[kSoap]->isVisible());
-    EXPECT_EQ(v->toolButtons[kSoap]->file(), "BV_PanelBtn1.png");
+    EXPECT_FALSE((v->tray.state(kSoap) == kit::ToolState::InHand));
+    EXPECT_FALSE(v->tray.held(kSoap)->isVisible());
+    EXPECT_TRUE(v->tray.icon(kSoap)->isVisible());
+    EXPECT_EQ(v->tray.button(kSoap)->file(), "BV_PanelBtn1.png");
     EXPECT_TRUE(arrowAt({966, 382}));
     for (size_t i = 1; i < v->soapBubbles.size(); ++i)
       EXPECT_EQ(v->soapBubbles[i]->opacity(), before[i - 1]);
@@ -304,7 +313,7 @@ TEST_F(BathTest, ClosedPopupAndCollapsedPanelTakeNoTouches) {
   play.frame();
   for (int g = 1; g <= 3; ++g) EXPECT_EQ(v->germButtons[size_t(g)]->opacity(), kEnabled);
   EXPECT_EQ(audio->countPlays("germstap.mp3"), 0u);
-  EXPECT_EQ(v->stepCounter, 0);
+  EXPECT_EQ(v->steps.counter, 0);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(v->panelToys[size_t(k)]->numberOfRunningActions(), 0u);
   EXPECT_FALSE(v->panelDoneButton->isVisible());
   // The soap press went through the shut popup's shade: it swallows nothing while closed.
@@ -324,7 +333,7 @@ TEST_F(BathTest, ShowerHeadHeightRuleAndRelease) {
   press(kFirstShower);
   play.up(toolSlot(kFirstShower));
   play.wait(1.1);
-  Sprite* head = v->toolSprites[kFirstShower];
+  Sprite* head = v->tray.held(kFirstShower);
   ASSERT_TRUE(near(head->position(), kHeadWorking));
   struct Case {
     float fingerY, headY;
@@ -344,7 +353,7 @@ TEST_F(BathTest, ShowerHeadHeightRuleAndRelease) {
       play.up({480, c.fingerY});
     play.frame();
     EXPECT_EQ(head->position(), kHeadWorking);
-    EXPECT_FALSE(v->toolActive[kFirstShower]);
+    EXPECT_FALSE((v->headInHand == kFirstShower));
     EXPECT_FALSE(loopsPlaying());
   }
   // The first rinse washes only the sponge bubbles: dirt and soap were cleared before it.
@@ -362,7 +371,7 @@ TEST_F(BathTest, LeavingTheSceneStopsTheLoopsItStarted) {
   play.down(kHeadWorking);
   play.frame();
   ASSERT_TRUE(loopsPlaying());
-  ASSERT_TRUE(v->toolActive[kFirstShower]);
+  ASSERT_TRUE((v->headInHand == kFirstShower));
   Director::get().replaceScene(Scene::create());
   play.wait(0.1);
   EXPECT_FALSE(loopsPlaying());
@@ -372,7 +381,7 @@ TEST_F(BathTest, LeavingTheSceneStopsTheLoopsItStarted) {
 // it would stay on the stage and take the second rinse's touches from the second head.
 TEST_F(BathTest, SpentShowerHeadCannotBeCaughtOnItsWayOut) {
   BathView* v = bathAfter(3);
-  Sprite* head = v->toolSprites[kFirstShower];
+  Sprite* head = v->tray.held(kFirstShower);
   ASSERT_GT(head->numberOfRunningActions(), 0u) << "the head is still leaving";
   // The lowest point of the head still on the screen.
   Rect box = head->boundingBox();
@@ -380,7 +389,7 @@ TEST_F(BathTest, SpentShowerHeadCannotBeCaughtOnItsWayOut) {
   ASSERT_LT(p.y, 640.0f);
   play.down(p);
   play.frame();
-  EXPECT_FALSE(v->toolActive[kFirstShower]);
+  EXPECT_FALSE((v->headInHand == kFirstShower));
   EXPECT_FALSE(loopsPlaying());
   play.up(p);
   play.wait(1.0);
@@ -398,10 +407,10 @@ TEST_F(BathTest, GermTappedTwiceCountsOnceAndThePopupHandsOverToTheSecondGroup) 
   Vec2 germ1 = kGermPositions[1];
   play.tap(germ1);
   play.tap(germ1);
-  EXPECT_EQ(v->stepCounter, 1);
+  EXPECT_EQ(v->steps.counter, 1);
   EXPECT_EQ(audio->countPlays("germstap.mp3"), 1u);
   // The hand moves on to germ 2 (tapping 10 points up and down).
-  Vec2 hand = Bath_hint->hand()->position();
+  Vec2 hand = v->hint()->hand()->position();
   EXPECT_NEAR(hand.x, kGermPositions[2].x, 0.5f);
   EXPECT_NEAR(hand.y, kGermPositions[2].y + 5, 5.5f);
   // The shade swallows touches on the stage while the popup is open: the stage logs none.
@@ -422,11 +431,11 @@ TEST_F(BathTest, GermTappedTwiceCountsOnceAndThePopupHandsOverToTheSecondGroup) 
   double clicked = third - 1.0 / 60;
   play.waitFor([&] { return now() >= clicked + 1.9 - kSlideInTime - 0.03; }, 5);
   for (int t : {kToys, kShampoo, kSecondShower})
-    EXPECT_EQ(v->toolButtons[size_t(t)]->position().x, toolSlot(t).x + kOffScreenDx);
+    EXPECT_EQ(v->tray.button(t)->position().x, toolSlot(t).x + kOffScreenDx);
   for (auto [tool, arrival] :
        {std::pair{kToys, 1.9}, std::pair{kShampoo, 2.1}, std::pair{kSecondShower, 2.3}})
     expectArrival(v, tool, clicked, arrival);
-  EXPECT_EQ(v->toolButtons[kToys]->opacity(), kEnabled);
+  EXPECT_EQ(v->tray.button(kToys)->opacity(), kEnabled);
   EXPECT_TRUE(arrowAt({966, 382}));
 }
 
@@ -443,7 +452,7 @@ TEST_F(BathTest, ToyPanelDoneWaitsForAChoiceAndTheLastChoiceWins) {
   Vec2 donePlace = at(v, v->panelDoneButton);
   play.tap(donePlace);
   EXPECT_EQ(v->toyPanel->scaleY(), 1.0f);
-  EXPECT_EQ(v->toolButtons[kShampoo]->opacity(), kWaiting);
+  EXPECT_EQ(v->tray.button(kShampoo)->opacity(), kWaiting);
 
   play.tap(at(v, v->panelToys[2]));
   play.wait(0.3);
@@ -464,7 +473,7 @@ TEST_F(BathTest, ToyPanelDoneWaitsForAChoiceAndTheLastChoiceWins) {
   play.tap(donePlace);
   EXPECT_EQ(v->toyPanel->scaleY(), 0.0f);
   EXPECT_FALSE(v->panelDoneButton->isVisible());
-  EXPECT_EQ(v->toolButtons[kShampoo]->opacity(), kEnabled);
+  EXPECT_EQ(v->tray.button(kShampoo)->opacity(), kEnabled);
   EXPECT_TRUE(arrowAt({966, 252}));
   // Nothing in the closed panel can be hit any more.
   taps = audio->countPlays("Tap Button New.mp3");
@@ -482,10 +491,10 @@ TEST_F(BathTest, BottleThatNeverTouchesThePuppyGoesBack) {
   play.moveTo(toolSlot(kShampoo), {900, 560}, 0.5);
   play.up({900, 560});
   play.wait(2.5);
-  EXPECT_FALSE(v->toolActive[kShampoo]);
-  EXPECT_FALSE(v->toolSprites[kShampoo]->isVisible());
-  EXPECT_TRUE(v->toolIcons[kShampoo]->isVisible());
-  EXPECT_EQ(v->toolButtons[kShampoo]->opacity(), kEnabled);
+  EXPECT_FALSE((v->tray.state(kShampoo) == kit::ToolState::InHand));
+  EXPECT_FALSE(v->tray.held(kShampoo)->isVisible());
+  EXPECT_TRUE(v->tray.icon(kShampoo)->isVisible());
+  EXPECT_EQ(v->tray.button(kShampoo)->opacity(), kEnabled);
   EXPECT_TRUE(arrowAt({966, 252}));
   EXPECT_EQ(v->shampooBlob->scale(), 0.0f);
   for (int g = 1; g <= 3; ++g) EXPECT_EQ(v->shampooDrops[size_t(g)]->scale(), 0.0f);
@@ -505,7 +514,7 @@ TEST_F(BathTest, ShampooFinishesAtTheSixthBubble) {
   play.down(blob);
   play.frame();
   ASSERT_TRUE(v->blobRubActive);
-  EXPECT_TRUE(v->progressBack->isVisible());
+  EXPECT_TRUE(v->meter.back()->isVisible());
   auto full = [&] {
     int n = 0;
     for (size_t k = 1; k < v->shampooBubbles.size(); ++k)
@@ -529,7 +538,7 @@ TEST_F(BathTest, ShampooFinishesAtTheSixthBubble) {
     return c;
   };
   int fullBefore = 0;
-  for (size_t k = 1; k < v->shampooBubbles.size() && v->doneSigns[kShampoo]->scale() == 0; ++k) {
+  for (size_t k = 1; k < v->shampooBubbles.size() && v->tray.badge(kShampoo)->scale() == 0; ++k) {
     Vec2 p = ownPoint(k);
     for (int i = 0; i < 60 && v->shampooBubbles[k]->opacity() < 255; ++i) {
       fullBefore = full();
@@ -537,12 +546,12 @@ TEST_F(BathTest, ShampooFinishesAtTheSixthBubble) {
       play.frame();
     }
   }
-  ASSERT_GT(v->doneSigns[kShampoo]->scale(), 0.0f);
+  ASSERT_GT(v->tray.badge(kShampoo)->scale(), 0.0f);
   EXPECT_EQ(fullBefore, 5);
   EXPECT_EQ(full(), 8);
   EXPECT_FALSE(v->blobRubActive);
-  EXPECT_LE(v->progressBar->percentage(), 100.0f);
-  EXPECT_LE(v->progressStar->position().x, kStarEndX);
+  EXPECT_LE(v->meter.bar()->percentage(), 100.0f);
+  EXPECT_LE(v->meter.star()->position().x, kStarEndX);
   play.up(blob);
 }
 
@@ -592,23 +601,23 @@ TEST_F(BathTest, DryerNeeds251ContactsAndFadesTheFur) {
   play.move(p);
   play.frame();
   double first = now();
-  EXPECT_EQ(v->stepCounter, 1);
+  EXPECT_EQ(v->steps.counter, 1);
   for (int i = 2; i <= 250; ++i) {
     play.move(p + Vec2(float(i % 2) * 0.5f, 0));
     play.frame();
   }
-  EXPECT_EQ(v->stepCounter, 250);
-  EXPECT_EQ(v->doneSigns[kDryer]->scale(), 0.0f);
+  EXPECT_EQ(v->steps.counter, 250);
+  EXPECT_EQ(v->tray.badge(kDryer)->scale(), 0.0f);
   EXPECT_EQ(gameEvents.count("complete"), 0u);
   // The fur started fading 1 s after the first contact.
   EXPECT_LT(v->furTufts[1]->opacity(), 255);
   ASSERT_GT(now() - first, 1.0);
   play.move(p);
   play.frame();
-  EXPECT_GT(v->doneSigns[kDryer]->scale(), 0.0f);
+  EXPECT_GT(v->tray.badge(kDryer)->scale(), 0.0f);
   EXPECT_FALSE(loopsPlaying());
   EXPECT_EQ(gameEvents.count("complete"), 1u);
-  EXPECT_EQ(v->progressStar->position().x, kStarEndX);
+  EXPECT_EQ(v->meter.star()->position().x, kStarEndX);
   // More moves after the end change nothing.
   play.move(p);
   play.up(p);

@@ -261,11 +261,11 @@ TEST_F(DressupTest, SecondTapOnTheSelectionDoesNothing) {
   enterSettled();
   openCategory(2);
   const size_t taps = plays("Tap Button New.mp3");
-  const Vec2 arrow = Dressup_Hint->arrow()->position();
+  const Vec2 arrow = view->hint()->arrow()->position();
   tapIcon(2);
   EXPECT_EQ(plays("Tap Button New.mp3"), taps) << "selected icon tapped again";
   EXPECT_EQ(view->itemPanel()->numberOfRunningActions(), 0u);
-  EXPECT_EQ(Dressup_Hint->arrow()->position(), arrow);
+  EXPECT_EQ(view->hint()->arrow()->position(), arrow);
 
   tapThumb(2, 1);
   seconds(0.5);
@@ -281,9 +281,9 @@ TEST_F(DressupTest, ArrowReturnsWithALaterPopIn) {
   seconds(1.15);  // icon 3 has popped in, icons 4 and 5 still pop in
   tapCentre(view->categoryIcon(3));
   ASSERT_EQ(view->currentCategory(), 3);
-  EXPECT_EQ(Dressup_Hint->arrow()->position(), Hand_Indication::kOffScreen);
+  EXPECT_EQ(view->hint()->arrow()->position(), Hand_Indication::kOffScreen);
   seconds(0.4);  // icon 5's pop-in ends at 1.5 s
-  EXPECT_EQ(Dressup_Hint->arrow()->position(), dressup::kArrowPosition);
+  EXPECT_EQ(view->hint()->arrow()->position(), dressup::kArrowPosition);
   EXPECT_EQ(plays("Tool Entry & Exit 1.mp3"), 5u);
   EXPECT_EQ(view->categoryIcon(4)->scale(), 1.0f);
   EXPECT_EQ(view->categoryIcon(5)->scale(), 1.0f);
@@ -391,7 +391,7 @@ TEST_F(DressupTest, PhotoShowsThePuppyButNotTheControls) {
   enterSettled();
   dressAll();
   seconds(5);  // bursts over, done button revealed
-  ASSERT_TRUE(Dressup_Setting->doneButton()->isVisible());
+  ASSERT_TRUE(view->hud()->doneButton()->isVisible());
   tapCamera();
   Ptr<Texture> photo = savedPhoto();
   ASSERT_TRUE(photo);
@@ -434,9 +434,9 @@ TEST_F(DressupTest, PhotoShowsThePuppyButNotTheControls) {
   EXPECT_TRUE(view->itemPanel()->isVisible());
   EXPECT_TRUE(view->categoryStrip()->isVisible());
   EXPECT_TRUE(view->cameraButton()->isVisible());
-  EXPECT_TRUE(Dressup_Setting->doneButton()->isVisible());
-  EXPECT_TRUE(Dressup_Setting->rateButton()->isVisible());
-  EXPECT_TRUE(Dressup_Setting->homeButton()->isVisible());
+  EXPECT_TRUE(view->hud()->doneButton()->isVisible());
+  EXPECT_TRUE(view->hud()->rateButton()->isVisible());
+  EXPECT_TRUE(view->hud()->homeButton()->isVisible());
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(view->itemList(c)->isVisible(), c == 5);
   EXPECT_EQ(view->scaleX(), mrXscale);
 }
@@ -447,16 +447,16 @@ TEST_F(DressupTest, EarlyPhotoShowsEveryControlAgain) {
   enterSettled();
   dressAll();
   seconds(0.7);  // camera in place, done button not yet revealed
-  ASSERT_FALSE(Dressup_Setting->doneButton()->isVisible());
-  const Vec2 covered = Dressup_Setting->doneMenu()->position();
+  ASSERT_FALSE(view->hud()->doneButton()->isVisible());
+  const Vec2 covered = view->hud()->doneMenu()->position();
   tapCamera();
-  EXPECT_TRUE(Dressup_Setting->doneButton()->isVisible());
-  EXPECT_TRUE(Dressup_Setting->rateButton()->isVisible());
-  EXPECT_TRUE(Dressup_Setting->homeButton()->isVisible());
-  EXPECT_EQ(Dressup_Setting->doneMenu()->position(), covered);
+  EXPECT_TRUE(view->hud()->doneButton()->isVisible());
+  EXPECT_TRUE(view->hud()->rateButton()->isVisible());
+  EXPECT_TRUE(view->hud()->homeButton()->isVisible());
+  EXPECT_EQ(view->hud()->doneMenu()->position(), covered);
   seconds(2.5);
-  EXPECT_EQ(Dressup_Setting->doneMenu()->position(), setting_panel::donePlace());
-  EXPECT_TRUE(Dressup_Setting->doneButton()->isVisible());
+  EXPECT_EQ(view->hud()->doneMenu()->position(), setting_panel::donePlace());
+  EXPECT_TRUE(view->hud()->doneButton()->isVisible());
 }
 
 // One render texture for every photo, and it never shows up in its own picture: whatever it

@@ -11,6 +11,7 @@
 #include "game/autoplay.h"
 #include "game/levels.h"
 #include "game_test_support.h"
+#include "kit/activity.h"
 #include "kit/hand_indication.h"
 #include "kit/setting_panel.h"
 #include "screens/level_screen.h"
@@ -124,9 +125,10 @@ TEST_F(ShellTest, DestroyingTheApplicationSilencesTheGame) {
   EXPECT_TRUE(audio->playingLoops().empty());
 }
 
-// Each level's scene keeps its overlay and HUD in that level's own pair of globals, as children
-// of its root layer above the stage (the placeholders as much as the built activities).
-TEST_F(ShellTest, EveryLevelKeepsItsOverlayAndHudInItsOwnGlobals) {
+// Each level's scene is an activity that keeps its overlay and HUD as children of its root layer
+// above the stage; a placeholder also stores them in that level's own pair of globals, as an
+// activity another scene reaches into does.
+TEST_F(ShellTest, EveryLevelOwnsItsOverlayAndHudAboveItsStage) {
   struct Slots {
     Hand_Indication* const* hint;
     setting_panel* const* hud;
@@ -143,12 +145,17 @@ TEST_F(ShellTest, EveryLevelKeepsItsOverlayAndHudInItsOwnGlobals) {
     eng::Scene* scene = game::levels()[size_t(level)].create();
     Director::get().replaceScene(scene);
     frames(1);
-    eng::Node* root = scene->children()[0].get();
-    for (eng::Node* n : {static_cast<eng::Node*>(*slots[level].hint),
-                         static_cast<eng::Node*>(*slots[level].hud)}) {
+    auto* root = dynamic_cast<kit::Activity*>(scene->children()[0].get());
+    ASSERT_NE(root, nullptr) << name;
+    for (eng::Node* n :
+         {static_cast<eng::Node*>(root->hint()), static_cast<eng::Node*>(root->hud())}) {
       ASSERT_NE(n, nullptr) << name;
       EXPECT_EQ(n->parent(), root) << name;
       EXPECT_EQ(n->localZOrder(), 50) << name;
+    }
+    if (dynamic_cast<ComingSoonView*>(root)) {
+      EXPECT_EQ(*slots[level].hint, root->hint()) << name;
+      EXPECT_EQ(*slots[level].hud, root->hud()) << name;
     }
   }
 }
