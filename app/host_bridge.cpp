@@ -33,10 +33,12 @@ void AdCall_Jni::PhotoCallPopup() {
 
 void AdCall_Jni::EnableMultyTouch() {
   note("setMultyTouchOn");
+  eng::Director::get().events().setMaxTouches(kMultiTouchFingers);
   if (auto* b = bridge()) b->setMultyTouchOn();
 }
 
 void AdCall_Jni::DisableMultyToch() {
   note("setMultyTouchOff");
+  eng::Director::get().events().setMaxTouches(1);
   if (auto* b = bridge()) b->setMultyTouchOff();
 }

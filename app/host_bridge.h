@@ -16,7 +16,11 @@ class HostBridge {
   virtual void setMultyTouchOff() = 0;
 };
 
+// Fingers delivered while multi-touch is on; the game starts with one.
+constexpr int kMultiTouchFingers = 10;
+
 // The game's calls into the host: static operations that never fail loudly and read no result.
+// The multi-touch switch also sets how many fingers the game's input delivers, whatever the host.
 class AdCall_Jni {
  public:
   static void MoreGame();

@@ -25,6 +25,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   SCREEN_SIZE = d.frameSize();
   d.setFrameInterval(1.0 / 60.0);
   computeFitFactors(SCREEN_SIZE.width, SCREEN_SIZE.height);
+  // One finger at a time: a second finger would end the first one's rub. Only the game's
+  // multi-touch switch (the play activity's stickers) lets more through.
+  d.events().setMaxTouches(1);
 
   // First start: both switches on. "FirstTime_Enter" is written last, so a start interrupted
   // half-way is simply a first start again instead of one with both switches off for ever.

@@ -105,6 +105,12 @@ constexpr std::array<int, kToolCount + 1> kFinishCount = {0, 7, 7, 7, 0, 6, 8, 6
 // The showers wash where the water lands: this far below the finger.
 constexpr std::array<float, kToolCount + 1> kShowerReach = {0, 0, 0, 120, 0, 0, 140, 0, 0};
 
+// Where each rinse's hint shows the water going, over the bubbles it washes (layer space; the
+// sponge's bubbles for the first rinse, the shampoo's on the head for the second). The hand
+// glides where the head must be held for that: the shower's reach above these points.
+constexpr std::array<eng::Vec2, 3> kFirstRinseWater = {{{414, 270}, {530, 374}, {649, 284}}};
+constexpr std::array<eng::Vec2, 3> kSecondRinseWater = {{{478, 350}, {543, 380}, {608, 351}}};
+
 // Shower heads: parked above the screen, working place, and where they leave to.
 constexpr eng::Vec2 kHeadParked{526, 1870};
 constexpr eng::Vec2 kHeadWorking{526, 570};

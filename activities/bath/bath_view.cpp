@@ -246,10 +246,16 @@ void BathView::ShowHint(int n) {
   switch (n) {
     case kSoap:
     case kSponge:
-    case kFirstShower:
-    case kSecondShower:
       hint()->TowMove({448, 289}, {532, 383}, {599, 264}, 0, 0, 0.5f, -1);
       break;
+    case kFirstShower:
+    case kSecondShower: {
+      // The water lands below the finger: the hand shows where to hold the head.
+      const auto& water = n == kFirstShower ? kFirstRinseWater : kSecondRinseWater;
+      Vec2 up{0, kShowerReach[size_t(n)]};
+      hint()->TowMove(water[0] + up, water[1] + up, water[2] + up, 0, 0, 0.5f, -1);
+      break;
+    }
     case kShampoo:
       hint()->ArrowHint({530, 387}, 0, 0, 0.8f, -1);
       break;

@@ -140,6 +140,41 @@ class BathTest : public game::test::GameTest {
     play.frame();
   }
 
+  // Plays up to the shower's rinse, takes the shower as its hint starts, follows the hand with
+  // the head for one glide, and returns how many of the rinse's bubbles the water reached.
+  int followHint(int shower) {
+    BathView* v = bathAfter(shower == kFirstShower ? 2 : 6);
+    if (!play.waitFor([&] { return v->tray.button(shower)->opacity() == kEnabled; }, 5)) return 0;
+    play.wait(1.0);
+    play.tap(toolSlot(shower));
+    std::vector<Vec2> path;
+    for (int i = 0; i < 120; ++i) {
+      play.frame();
+      path.push_back(v->hint()->hand()->position());
+    }
+    std::span<Sprite* const> bubbles = shower == kFirstShower
+                                           ? std::span<Sprite* const>(v->spongeBubbles)
+                                           : std::span<Sprite* const>(v->shampooBubbles);
+    // Grab the head and jump to where the hand starts; only the glide itself counts.
+    Vec2 head = v->tray.held(shower)->position();
+    play.down(head);
+    play.frame();
+    play.move(path.front());
+    play.frame();
+    std::vector<int> before;
+    for (Sprite* b : bubbles) before.push_back(b ? b->opacity() : 0);
+    for (Vec2 p : path) {
+      play.move(p);
+      play.frame();
+    }
+    play.up(path.back());
+    play.frame();
+    int washed = 0;
+    for (size_t i = 0; i < bubbles.size(); ++i)
+      washed += bubbles[i] && bubbles[i]->opacity() < before[i];
+    return washed;
+  }
+
   WatchingContext play;
 };
 
@@ -624,6 +659,16 @@ TEST_F(BathTest, DryerNeeds251ContactsAndFadesTheFur) {
   play.wait(6.5);
   EXPECT_EQ(gameEvents.count("complete"), 1u);
   for (size_t k = 1; k < v->furTufts.size(); ++k) EXPECT_EQ(v->furTufts[k]->opacity(), 0);
+}
+
+// Each rinse's hand hint glides where the head must be held for the water to land on that
+// rinse's bubbles: a child following the hand with the head washes several of them.
+TEST_F(BathTest, FollowingTheFirstShowerHintWashesTheSpongeBubbles) {
+  EXPECT_GE(followHint(kFirstShower), 3);
+}
+
+TEST_F(BathTest, FollowingTheSecondShowerHintWashesTheShampooOnTheHead) {
+  EXPECT_GE(followHint(kSecondShower), 3);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "activities/bath/bath_view.h"
 #include "activities/coming_soon/coming_soon_view.h"
+#include "app/host_bridge.h"
 #include "app/play_script.h"
 #include "engine/platform/store.h"
 #include "engine/render/progress_timer.h"
@@ -123,6 +125,46 @@ TEST_F(ShellTest, DestroyingTheApplicationSilencesTheGame) {
   }
   EXPECT_FALSE(audio->isMusicPlaying());
   EXPECT_TRUE(audio->playingLoops().empty());
+}
+
+// The game starts with one finger: a second finger during a bath rub is not delivered, so the
+// soap stays in the hand and keeps rubbing. Only the multi-touch switch lets more through.
+TEST_F(ShellTest, OneFingerFromStartUpUntilMultiTouchIsSwitchedOn) {
+  start();
+  EXPECT_EQ(events().maxTouches(), 1);
+  whichLevel = 0;
+  enterLevel(0);
+  ASSERT_TRUE(play.waitForScene("BathView", 5));
+  auto* bath = dynamic_cast<BathView*>(play.scene()->children()[0].get());
+  ASSERT_NE(bath, nullptr);
+  play.wait(2.0);
+  Vec2 soap = bath::toolSlot(bath::kSoap);
+  play.down(soap);
+  play.frame();
+  play.moveTo(soap, {540, 330}, 0.3);
+  play.scrub({540, 330}, 30, 0.5);
+  int before = 0;
+  for (auto* b : bath->soapBubbles)
+    if (b) before += b->opacity();
+  // A second finger taps the stage, then the first rubs on.
+  play.down({200, 200}, 1);
+  play.frame();
+  play.up({200, 200}, 1);
+  play.frame();
+  EXPECT_EQ(bath->tray.state(bath::kSoap), kit::ToolState::InHand);
+  play.scrub({540, 330}, 30, 0.5);
+  int after = 0;
+  for (auto* b : bath->soapBubbles)
+    if (b) after += b->opacity();
+  EXPECT_GT(after, before);
+  play.up({540, 330});
+  play.frame();
+  EXPECT_EQ(bath->tray.state(bath::kSoap), kit::ToolState::Ready);
+
+  AdCall_Jni::EnableMultyTouch();
+  EXPECT_EQ(events().maxTouches(), kMultiTouchFingers);
+  AdCall_Jni::DisableMultyToch();
+  EXPECT_EQ(events().maxTouches(), 1);
 }
 
 // Each level's scene is an activity that keeps its overlay and HUD as children of its root layer
