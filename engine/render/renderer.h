@@ -116,6 +116,9 @@ class Renderer : public DrawContext {
   void softClear(Color4B c);
   void softPushLayer();
   Texture* softPopLayer();
+  void gpuDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend);
+  void gpuPushLayer();
+  Texture* gpuPopLayer();
   static void releaseAll(Texture* t);
   friend struct GpuCopy;
 

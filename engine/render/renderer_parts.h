@@ -1,0 +1,63 @@
+// What the renderer's sources share (renderer.cpp: frames, layers and clips; gpu_batch.cpp:
+// batching through SDL_Renderer; soft_raster.cpp: the own rasterizer): the copies a renderer
+// keeps of a picture, how a blend func is drawn, and small pixel helpers.
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/texture.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+// The copies one renderer made of one picture; a picture keeps a list of them (one per renderer
+// that drew it) in Texture::gpu.
+struct GpuCopy {
+  Renderer* owner = nullptr;
+  SDL_Texture* straight = nullptr;
+  SDL_Texture* premult = nullptr;
+  uint32_t straightVersion = 0, premultVersion = 0;
+  // The own rasterizer's side: a premultiplied copy of the pixels, and whether every pixel is
+  // opaque (never asked of layer pictures, which change every frame).
+  std::vector<uint8_t> softPremult;
+  uint32_t softPremultVersion = 0, opaqueVersion = 0;
+  bool opaque = false, layer = false;
+  GpuCopy* next = nullptr;
+  void destroy() {
+    if (straight) SDL_DestroyTexture(straight);
+    if (premult) SDL_DestroyTexture(premult);
+    straight = premult = nullptr;
+  }
+};
+
+// How one blend func is drawn with SDL: the mode, whether the picture is sent premultiplied and
+// whether the vertex colour is premultiplied by its opacity.
+struct BlendChoice {
+  SDL_BlendMode mode;
+  bool premultTexture;
+  bool premultColor;
+};
+
+// The SDL mode and alpha forms for a blend func; custom allows a composed mode.
+BlendChoice chooseBlend(BlendFunc b, bool custom);
+
+// Takes over a freshly constructed picture's initial reference.
+inline Ptr<Texture> adoptTexture(Texture* t) {
+  Ptr<Texture> p(t);
+  t->release();
+  return p;
+}
+
+namespace soft {
+inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+}  // namespace soft
+
+}  // namespace eng
