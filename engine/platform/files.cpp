@@ -174,6 +174,12 @@ std::string Files::fullPath(const std::string& name) const {
   if (name.empty()) return {};
   // Absolute paths (pictures saved in the writable directory) are taken as they are.
   if (name[0] == '/') return isRegularFile(name) ? name : std::string();
+  std::string found = lookUp(name);
+  if (onLookup) onLookup(name, !found.empty());
+  return found;
+}
+
+std::string Files::lookUp(const std::string& name) const {
   std::string candidate = join(root_, name);
   if (isRegularFile(candidate)) return candidate;
   for (const std::string& sub : paths_) {

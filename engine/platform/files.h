@@ -1,6 +1,7 @@
 // Asset lookup through search paths, and the writable directory.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class Files {
   void clearSearchPaths() { paths_.clear(); }
   // Full path of an existing asset, or empty.
   std::string fullPath(const std::string& name) const;
+  // Called with every bare asset name looked up and whether it was found (checks and traces).
+  std::function<void(const std::string& name, bool found)> onLookup;
   std::optional<std::string> readText(const std::string& name) const;
 
   // Default: $XDG_DATA_HOME/biscuit, else ~/.local/share/biscuit; created if missing.
@@ -50,6 +53,8 @@ class Files {
   static void failWritesAfterForTesting(long long bytes);
 
  private:
+  std::string lookUp(const std::string& name) const;
+
   std::string root_;
   std::vector<std::string> paths_;
   std::string writable_;

@@ -546,6 +546,17 @@ TEST_F(FilesTest, FindsNamesInTheRootThenEachSearchPathInOrder) {
   EXPECT_EQ(files.fullPath(root / "nothing"), "");
 }
 
+TEST_F(FilesTest, EveryBareNameLookedUpIsReportedWithWhetherItWasFound) {
+  std::vector<std::pair<std::string, bool>> seen;
+  files.onLookup = [&](const std::string& name, bool found) { seen.emplace_back(name, found); };
+  files.fullPath("b.png");
+  files.readText("missing.png");
+  files.fullPath(root / "b.png.txt");  // a full path is no asset name
+  files.fullPath("");
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<std::string, bool>>{{"b.png", true}, {"missing.png", false}}));
+}
+
 TEST_F(FilesTest, SearchPathOrderAndRootSlashDoNotMatter) {
   files.clearSearchPaths();
   EXPECT_EQ(files.fullPath("Comic & Sans.ttf"), "");
