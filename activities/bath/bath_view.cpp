@@ -324,6 +324,19 @@ void BathView::pressHandTool(int t, Vec2 p) {
 
 void BathView::dragTool(int t, Vec2 p) { tray.follow(t, p); }
 
+void BathView::rubHeld(int t, kit::RubTargets& targets, Vec2 p) {
+  if (tray.state(t) != kit::ToolState::InHand) return;
+  dragTool(t, p);
+  if (targets.rub(tray.held(t)->position(), [&] { rubContact(t); })) steps.finish();
+}
+
+void BathView::returnTool(int t) {
+  if (tray.state(t) != kit::ToolState::InHand) return;
+  tray.putBack(t);
+  ToolHint(t);
+  hint()->HideHand();
+}
+
 void BathView::releaseHandTool(int t) {
   tray.putBack(t);
   hint()->HideHand();
@@ -394,33 +407,12 @@ void BathView::dryerContact(Vec2 p) {
 
 void BathView::soapDown(Vec2 p) { pressHandTool(kSoap, p); }
 
-void BathView::soapMoved(Vec2 p) {
-  if (tray.state(kSoap) != kit::ToolState::InHand) return;
-  dragTool(kSoap, p);
-  if (soapRub.rub(tray.held(kSoap)->position(), [&] { rubContact(kSoap); })) steps.finish();
-}
-
-void BathView::soapUp(Vec2) {
-  if (tray.state(kSoap) != kit::ToolState::InHand) return;
-  tray.putBack(kSoap);
-  ToolHint(kSoap);
-  hint()->HideHand();
-}
+void BathView::soapMoved(Vec2 p) { rubHeld(kSoap, soapRub, p); }
+void BathView::soapUp(Vec2) { returnTool(kSoap); }
 
 void BathView::spongeDown(Vec2 p) { pressHandTool(kSponge, p); }
-
-void BathView::spongeMoved(Vec2 p) {
-  if (tray.state(kSponge) != kit::ToolState::InHand) return;
-  dragTool(kSponge, p);
-  if (spongeRub.rub(tray.held(kSponge)->position(), [&] { rubContact(kSponge); })) steps.finish();
-}
-
-void BathView::spongeUp(Vec2) {
-  if (tray.state(kSponge) != kit::ToolState::InHand) return;
-  tray.putBack(kSponge);
-  ToolHint(kSponge);
-  hint()->HideHand();
-}
+void BathView::spongeMoved(Vec2 p) { rubHeld(kSponge, spongeRub, p); }
+void BathView::spongeUp(Vec2) { returnTool(kSponge); }
 
 void BathView::firstRinseDown(Vec2 p) { pressShower(kFirstShower, p); }
 void BathView::firstRinseMoved(Vec2 p) { rinse(kFirstShower, firstRinse, p); }

@@ -110,6 +110,10 @@ class BathView : public kit::Activity {
   // A hand-held tool: pressed at p when its button is usable there.
   void pressHandTool(int t, eng::Vec2 p);
   void dragTool(int t, eng::Vec2 p);
+  // The held tool follows the finger and rubs its targets with its own position.
+  void rubHeld(int t, kit::RubTargets& targets, eng::Vec2 p);
+  // Lifted: back on its button, the arrow at it again.
+  void returnTool(int t);
   void releaseHandTool(int t);
   // A shower: its button pressed, or its head grabbed, at p.
   void pressShower(int t, eng::Vec2 p);
