@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/math.h"
+#include "kit/tool_tray.h"
 
 namespace vet {
 
@@ -25,20 +26,33 @@ enum Tool : int {
   kSyringe = 10,
 };
 
-// Picture on each tool's button, idle and pressed, and the tool in the child's hand.
-constexpr std::array<const char*, kToolCount + 1> kIconFiles = {
-    "",
-    "CV_MainIcon1.png",
-    "CV_MainIcon2.png",
-    "CV_MainIcon3.png",
-    "CV_MainIcon4.png",
-    "CV_MainIcon5.png",
-    "CV_MainIcon6.png",
-    "CV_MainIcon7.png",
-    "CV_MainIcon8.png",
-    "CV_MainIcon9.png",
-    "CV_MainIcon10.png",
+// The column of tools: icon, picture in the hand, slot and group of each (tools[0] is tool 1).
+// The towel and the bandages only bring their things in: their buttons are spent on the press.
+constexpr kit::ToolDef kTools[] = {
+    {.icon = "CV_MainIcon1.png", .held = "CV_UseTool1.png", .slot = 1, .group = 1},
+    {.icon = "CV_MainIcon2.png",
+     .held = "CV_UseTool2.png",
+     .slot = 2,
+     .group = 1,
+     .rubSound = "towel rub.mp3",
+     .rubThrottle = 0.79f,
+     .spentOnPress = true},
+    {.icon = "CV_MainIcon3.png", .held = "CV_UseTool3.png", .slot = 3, .group = 1},
+    {.icon = "CV_MainIcon4.png", .held = "CV_UseTool4.png", .slot = 1, .group = 2},
+    {.icon = "CV_MainIcon5.png", .held = "CV_UseTool5.png", .slot = 2, .group = 2},
+    {.icon = "CV_MainIcon6.png",
+     .held = "CV_UseTool6.png",
+     .slot = 3,
+     .group = 2,
+     .spentOnPress = true},
+    {.icon = "CV_MainIcon7.png", .held = "CV_UseTool7.png", .slot = 1, .group = 3},
+    {.icon = "CV_MainIcon8.png", .held = "CV_UseTool8.png", .slot = 2, .group = 3},
+    {.icon = "CV_MainIcon9.png", .held = "CV_UseTool9.png", .slot = 3, .group = 3},
+    {.icon = "CV_MainIcon10.png", .held = "CV_UseTool10.png", .slot = 1, .group = 4},
 };
+static_assert(std::size(kTools) == kToolCount);
+
+// Each tool's icon while its button is pressed (index 1 up).
 constexpr std::array<const char*, kToolCount + 1> kPressedIconFiles = {
     "",
     "CV_MainIcon1_1.png",
@@ -52,42 +66,23 @@ constexpr std::array<const char*, kToolCount + 1> kPressedIconFiles = {
     "CV_MainIcon9_1.png",
     "CV_MainIcon10_1.png",
 };
-constexpr std::array<const char*, kToolCount + 1> kToolSpriteFiles = {
-    "",
-    "CV_UseTool1.png",
-    "CV_UseTool2.png",
-    "CV_UseTool3.png",
-    "CV_UseTool4.png",
-    "CV_UseTool5.png",
-    "CV_UseTool6.png",
-    "CV_UseTool7.png",
-    "CV_UseTool8.png",
-    "CV_UseTool9.png",
-    "CV_UseTool10.png",
-};
 constexpr const char* kButtonUp = "CV_ToolBtn1.png";
 constexpr const char* kButtonDown = "CV_ToolBtn2.png";
+constexpr kit::TrayLook kLook = {
+    .button = kButtonUp, .pressed = kButtonDown, .badgeAt = {106, 54}, .buttonZ = 3, .heldZ = 20};
 
-// The three slots of the tool column at the right edge (index 1 to 3).
-constexpr std::array<eng::Vec2, 4> kSlots = {{{0, 0}, {1035, 382}, {1035, 253}, {1035, 125}}};
+// The three slots of the tool column at the right edge (slots[0] is slot 1).
+constexpr std::array<eng::Vec2, 3> kSlots = {{{1035, 382}, {1035, 253}, {1035, 125}}};
 
-// The slot and the group of each tool; a group's buttons share the column.
-constexpr std::array<int, kToolCount + 1> kToolSlot = {0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1};
-constexpr std::array<int, kToolCount + 1> kToolGroup = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4};
+constexpr eng::Vec2 toolSlot(int tool) { return kSlots[size_t(kTools[size_t(tool - 1)].slot - 1)]; }
+constexpr const char* iconOf(int tool) { return kTools[size_t(tool - 1)].icon; }
+constexpr const char* heldOf(int tool) { return kTools[size_t(tool - 1)].held; }
 
-constexpr eng::Vec2 toolSlot(int tool) { return kSlots[size_t(kToolSlot[size_t(tool)])]; }
-
-// Buttons wait this far right of their slot until they slide in.
-constexpr float kOffScreenDx = 900;
-constexpr float kSlideInTime = 0.6f;
-constexpr float kSlideOutTime = 0.5f;
-// The first group's slide-in delays, and a group change's delays out and in (by slot).
-constexpr std::array<float, 4> kFirstGroupDelay = {0, 0.3f, 0.5f, 0.7f};
-constexpr std::array<float, 4> kGroupOutDelay = {0, 0.3f, 0.5f, 0.7f};
-constexpr std::array<float, 4> kGroupInDelay = {0, 1.3f, 1.5f, 1.7f};
-// The arrow stands this far left of the slot it points at.
-constexpr float kArrowDx = 70;
-constexpr eng::Vec2 kDoneSignAt{106, 54};
+// A group change: the old buttons shrink away one by one, then the new ones glide in.
+constexpr float kFirstGroupDelay = 0.3f;
+constexpr float kGroupOutDelay = 0.3f, kGroupInDelay = 1.3f, kGroupGap = 0.2f;
+constexpr float kGroupOutTime = 0.5f;
+constexpr int kLastGroup = 4;
 
 // Opacity marks: 255 usable, 254 waiting or spent; a sprayed wound waits at 150.
 constexpr int kEnabled = 255;
