@@ -47,8 +47,11 @@ bool badgeOn(const PlayContext& ctx, int tool) {
 // the button until the tool shows as taken (taken() decides). The finger stays down on success.
 bool pressTool(PlayContext& ctx, int tool, const std::function<bool()>& taken) {
   Vec2 slot = toolSlot(tool);
-  std::string icon = iconOf(tool);
-  if (!ctx.waitFor([&] { return seenNear(ctx, icon, slot, 2).has_value(); }, 15)) return false;
+  // The icon may still show pressed from the last time the tool was used.
+  std::string icon = iconOf(tool), pressed = kPressedIconFiles[size_t(tool)];
+  if (!ctx.waitFor([&] { return seenNear(ctx, icon, slot, 2) || seenNear(ctx, pressed, slot, 2); },
+                   15))
+    return false;
   for (int tries = 0; tries < 40; ++tries) {
     if (!ctx.waitForDelivery(6)) return false;
     ctx.down(slot);
@@ -86,11 +89,15 @@ void lift(PlayContext& ctx, Vec2 finger) {
 // 1. Tweezers: carry each thorn, then each bit of dirt, to the tray.
 bool tweezersStep(PlayContext& ctx) {
   ctx.note("vet: tweezers");
+  // The puppy slides in first.
+  auto onPuppy = [](Vec2 c) { return c.x > 300; };
+  if (!ctx.waitFor([&] { return seenWhere(ctx, "CV_Thron.png", onPuppy).has_value(); }, 5))
+    return false;
+  ctx.wait(0.2);
   if (!takeTool(ctx, kTweezers, "CV_UseTool1.png")) return false;
   Vec2 finger = toolSlot(kTweezers) + Vec2{-2, 0};
   // The tweezers' tip is below and left of the finger.
   Vec2 tip = -kProbeOffset[kTweezers];
-  auto onPuppy = [](Vec2 c) { return c.x > 300; };
   for (int tries = 0; tries < 40 && !badgeOn(ctx, kTweezers); ++tries) {
     std::optional<Vec2> item = seenWhere(ctx, "CV_Thron.png", onPuppy);
     for (int k = 1; k <= 4 && !item; ++k)
@@ -133,7 +140,7 @@ bool towelStep(PlayContext& ctx) {
   if (!pressButton(ctx, kTowel)) return false;
   lift(ctx, toolSlot(kTowel));
   std::optional<Vec2> thumb;
-  if (!ctx.waitFor([&] { return (thumb = seenNear(ctx, "CV_TowelThumb.png", kTowelThumbIn, 3)); },
+  if (!ctx.waitFor([&] { return (thumb = seenNear(ctx, "CV_TowelThumb.png", kTowelThumbIn, 3)).has_value(); },
                    3))
     return false;
   ctx.down(*thumb);
@@ -163,8 +170,9 @@ bool dropperStep(PlayContext& ctx) {
     Vec2 from = toolSlot(kDropper) + Vec2{-2, 0};
     // The drops fall from the dropper's tip onto the eye: come down on it from above.
     Vec2 to = Vec2{red->x, 300} + tip;
-    Vec2 above = to + Vec2{0, 120};
-    ctx.moveTo(from, above, 0.5);
+    Vec2 up{from.x, to.y + 120}, above = to + Vec2{0, 120};
+    ctx.moveTo(from, up, 0.3);
+    ctx.moveTo(up, above, 0.4);
     ctx.moveTo(above, to, 0.3);
     if (!ctx.waitFor([&] { return !seenNear(ctx, "CV_RedEye.png", *red, 4); }, 4)) return false;
     lift(ctx, to);

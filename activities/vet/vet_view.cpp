@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/render/progress_timer.h"
@@ -46,7 +47,7 @@ std::span<const kit::Step<CareView>> CareView::stepTable() {
   return kSteps;
 }
 
-CareView::CareView() : kit::Activity("CareView") {
+CareView::CareView() : kit::Activity("CareView", {&Care_Hint, &Care_Setting}) {
   background = createSprite(this, "CV_BG.png", kBackgroundAt, 1, 1, 0);
   buildPuppy();
   buildTools();

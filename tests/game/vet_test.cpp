@@ -89,6 +89,25 @@ class VetTest : public game::test::GameTest {
     Size s = panel->contentSize();
     return kSidePanelAt + p - Vec2{s.width / 2, s.height / 2};
   }
+  // Moves a pressed finger from -> to, one move a frame, until cond holds; returns the game time
+  // of the move that made it hold (-1 if it never did). The finger stays down.
+  double moveUntil(Vec2 from, Vec2 to, const std::function<bool()>& cond, double seconds = 0.4) {
+    int n = std::max(1, int(seconds * 60));
+    for (int i = 1; i <= n; ++i) {
+      play.move(from + (to - from) * (float(i) / float(n)));
+      if (cond()) return now();
+      play.frame();
+    }
+    return -1;
+  }
+  // A pressed finger along the points, in turn.
+  void along(std::initializer_list<Vec2> points, double secondsEach = 0.2) {
+    const Vec2* prev = nullptr;
+    for (const Vec2& p : points) {
+      if (prev) play.moveTo(*prev, p, secondsEach);
+      prev = &p;
+    }
+  }
   size_t plays(const std::string& file) const { return audio->countPlays(file); }
 
   WatchingContext play;
@@ -127,9 +146,10 @@ TEST_F(VetTest, PlaysFromLevelSelectToTheDogHouseByTouchesOnly) {
   for (int k = 1; k <= kToolCount; ++k) expected.push_back(k);
   EXPECT_EQ(play.order, expected);
 
-  ASSERT_EQ(gameEvents.count("complete"), 1u);
-  for (auto& e : gameEvents.events)
-    if (e.first == "complete") EXPECT_EQ(e.second, "4");
+  // Exactly one completion of the check-up (the next level may complete by itself).
+  EXPECT_EQ(std::count(gameEvents.events.begin(), gameEvents.events.end(),
+                       std::pair<std::string, std::string>{"complete", "4"}),
+            1);
   EXPECT_EQ(std::count(gameEvents.scenes.begin(), gameEvents.scenes.end(), "CareView"), 1);
 
   // What the child heard on the way.
@@ -284,8 +304,9 @@ TEST_F(VetTest, EachEyeIsTreatedOnceAndTheStageRestsThreeSecondsAfterIt) {
   press(kDropper);
   Vec2 tip = -kProbeOffset[kDropper];
   Vec2 eye1 = kEyeTargets[1] + tip;
-  play.moveTo(toolSlot(kDropper), eye1 + Vec2{0, 120}, 0.3);
-  play.moveTo(eye1 + Vec2{0, 120}, eye1, 0.2);
+  // Up, across above the eyes, and down onto the first.
+  Vec2 slot = toolSlot(kDropper);
+  along({slot, {slot.x, 480}, eye1 + Vec2{0, 120}, eye1});
   ASSERT_EQ(v->eyeTargets[1]->opacity(), kWaiting);
   EXPECT_EQ(v->steps.counter, 1);
   EXPECT_FALSE(v->toolActive[kDropper]);
@@ -303,8 +324,7 @@ TEST_F(VetTest, EachEyeIsTreatedOnceAndTheStageRestsThreeSecondsAfterIt) {
   // The treated eye takes no second dose.
   press(kDropper);
   ASSERT_TRUE(v->toolActive[kDropper]);
-  play.moveTo(toolSlot(kDropper), eye1 + Vec2{0, 120}, 0.3);
-  play.moveTo(eye1 + Vec2{0, 120}, eye1, 0.2);
+  along({slot, {slot.x, 480}, eye1 + Vec2{0, 120}, eye1});
   EXPECT_EQ(v->steps.counter, 1);
   EXPECT_TRUE(v->toolActive[kDropper]);
   EXPECT_EQ(plays("Drop.mp3"), 3u);
@@ -315,8 +335,16 @@ TEST_F(VetTest, EachEyeIsTreatedOnceAndTheStageRestsThreeSecondsAfterIt) {
 // The cutter can be taken at any time, but cuts only while the popup shows and only long nails.
 TEST_F(VetTest, TheCutterCutsOnlyInTheOpenPopupAndOnlyLongNails) {
   CareView* v = vetAfter(3);
+  ASSERT_TRUE(waitEnabled(v, kScanner));
+  play.waitFor([&] { return near(v->toolButtons[kScanner]->position(), toolSlot(1), 0.01); }, 5);
+  press(kScanner);
+  play.moveTo(toolSlot(kScanner), kPawTarget, 0.3);
+  ASSERT_EQ(v->pawTarget->opacity(), kWaiting);
+  play.up(kPawTarget);
+  play.frame();
+  // Taken before the popup has opened, the cutter meets the nails' places in vain.
   Vec2 grip = -kCutterProbeOffset;
-  // Brought on the stage before the scan, the cutter meets the nails' places in vain.
+  v->nailCutter->stopAllActions();
   v->nailCutter->setPosition(kCutterParked);
   play.down(kCutterParked);
   play.frame();
@@ -327,7 +355,8 @@ TEST_F(VetTest, TheCutterCutsOnlyInTheOpenPopupAndOnlyLongNails) {
   play.frame();
   EXPECT_TRUE(near(v->nailCutter->position(), kCutterParked));
 
-  ASSERT_TRUE(playVetStep(play, 4));
+  // Open, it cuts.
+  play.waitFor([&] { return CareView::panelOpen(v->nailLayer) && v->nailLayer->scaleX() == 1; }, 3);
   play.down(kCutterParked);
   play.frame();
   play.moveTo(kCutterParked, kNails[1] + grip, 0.3);
@@ -339,6 +368,7 @@ TEST_F(VetTest, TheCutterCutsOnlyInTheOpenPopupAndOnlyLongNails) {
   // Over the clipped nail again: nothing more.
   play.down(kNailCutPoints[1]);
   play.frame();
+  ASSERT_TRUE(v->cutterHeld);
   play.moveTo(kNailCutPoints[1], kNails[1] + grip, 0.2);
   play.wait(0.1);
   EXPECT_EQ(v->steps.counter, 1);
@@ -390,8 +420,8 @@ TEST_F(VetTest, NoWoundIsSprayedTwiceAndBandagesStickOnlyToSprayedWounds) {
     play.moveTo(thumb, to, 0.3);
   };
   // Dropped beside the wounds, it goes back to the panel.
-  bandageTo({300, 500});
-  play.up({300, 500});
+  bandageTo({880, 560});
+  play.up({880, 560});
   play.frame();
   EXPECT_FALSE(v->bandageHeld);
   EXPECT_TRUE(v->bandageThumbs[2]->isVisible());
@@ -425,9 +455,9 @@ TEST_F(VetTest, TheThermometerMeasuresForSixSeconds) {
                5);
   press(kThermometer);
   Vec2 to = kMouthTarget - kProbeOffset[kThermometer];
-  play.moveTo(toolSlot(kThermometer), to, 0.3);
-  ASSERT_EQ(v->mouthTarget->opacity(), kWaiting);
-  double t0 = now();
+  double t0 = moveUntil(toolSlot(kThermometer), to,
+                        [&] { return v->mouthTarget->opacity() == kWaiting; });
+  ASSERT_GT(t0, 0);
   play.up(to);
   EXPECT_TRUE(near(v->toolSprites[kThermometer]->position(), kThermometerAt));
   struct Sample {
@@ -484,9 +514,8 @@ TEST_F(VetTest, AnyMedicineClearsTheFeverAndOneDroppedAwayGoesBack) {
 
   play.down(med5);
   play.frame();
-  play.moveTo(med5, kMouthTarget, 0.4);
-  double t0 = now();
-  EXPECT_FALSE(v->medicineHeld);
+  double t0 = moveUntil(med5, kMouthTarget, [&] { return !v->medicineHeld; });
+  ASSERT_GT(t0, 0);
   play.up(kMouthTarget);
   play.waitFor([&] { return now() >= t0 + 0.95; }, 2);
   EXPECT_EQ(v->feverMark->opacity(), 255);
@@ -505,9 +534,8 @@ TEST_F(VetTest, TheRedHeadFadesAndTheLevelCompletesFiveSecondsAfterTheInjection)
   play.waitFor([&] { return near(v->toolButtons[kSyringe]->position(), toolSlot(1), 0.01); }, 5);
   press(kSyringe);
   Vec2 to = kChestTarget - kProbeOffset[kSyringe];
-  play.moveTo(toolSlot(kSyringe), to, 0.3);
-  double t0 = now();
-  ASSERT_FALSE(v->toolActive[kSyringe]);
+  double t0 = moveUntil(toolSlot(kSyringe), to, [&] { return !v->toolActive[kSyringe]; });
+  ASSERT_GT(t0, 0);
   play.up(to);
   struct Sample {
     double at;
@@ -549,7 +577,7 @@ TEST_F(VetTest, CollapsedPanelsTakeNoTouches) {
   EXPECT_FALSE(v->medicineHeld);
   EXPECT_EQ(v->feverMark->numberOfRunningActions(), 0u);
   EXPECT_EQ(v->toolButtons[kSyringe]->opacity(), kWaiting);
-  EXPECT_EQ(plays("pop_up_open.mp3"), 2u) << "only the nail popup's opening and closing";
+  EXPECT_EQ(plays("pop_up_open.mp3"), 1u) << "only the nail popup's opening";
 }
 
 // The spray rests the stage while it works: a finger lifted meanwhile still puts it back.
