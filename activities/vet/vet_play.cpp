@@ -66,9 +66,8 @@ bool pressTool(PlayContext& ctx, int tool, const std::function<bool()>& taken) {
 
 // Pressed: the button shows its pressed picture.
 bool pressButton(PlayContext& ctx, int tool) {
-  return pressTool(ctx, tool, [&] {
-    return seenNear(ctx, kButtonDown, toolSlot(tool), 2).has_value();
-  });
+  return pressTool(ctx, tool,
+                   [&] { return seenNear(ctx, kButtonDown, toolSlot(tool), 2).has_value(); });
 }
 
 // Taken into the hand: one small move shows the tool's picture under the finger.
@@ -140,8 +139,11 @@ bool towelStep(PlayContext& ctx) {
   if (!pressButton(ctx, kTowel)) return false;
   lift(ctx, toolSlot(kTowel));
   std::optional<Vec2> thumb;
-  if (!ctx.waitFor([&] { return (thumb = seenNear(ctx, "CV_TowelThumb.png", kTowelThumbIn, 3)).has_value(); },
-                   3))
+  if (!ctx.waitFor(
+          [&] {
+            return (thumb = seenNear(ctx, "CV_TowelThumb.png", kTowelThumbIn, 3)).has_value();
+          },
+          3))
     return false;
   ctx.down(*thumb);
   ctx.frame();

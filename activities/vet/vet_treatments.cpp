@@ -18,9 +18,7 @@ std::string numbered(const char* prefix, int n, const char* suffix = ".png") {
 }
 
 // Scale to 0.85 and back, half seconds each way.
-act::Fn squeeze(float half) {
-  return act::seq({act::scaleTo(half, 0.85f), act::scaleTo(half, 1)});
-}
+act::Fn squeeze(float half) { return act::seq({act::scaleTo(half, 0.85f), act::scaleTo(half, 1)}); }
 
 // A thing waiting to be taken pulses.
 Action* pulse() { return act::forever(squeeze(0.2f)); }
@@ -78,13 +76,12 @@ void CareView::itemOnTray() {
 void CareView::countItem() {
   if (steps.counter == kThornCount) {
     // The thorns go away with the tray; then the dirt may be plucked.
-    tray->runAction(act::seq({act::delay(kTrayLeaveDelay), act::moveTo(kTrayMoveTime, kTrayAway),
-                              act::call([this] {
-                                for (int k = kThornCount + 1; k <= kItemCount; ++k)
-                                  bodyItems[size_t(k)]->setOpacity(kEnabled);
-                                for (int k = 1; k <= kThornCount; ++k)
-                                  trayItems[size_t(k)]->setVisible(false);
-                              })}));
+    tray->runAction(act::seq(
+        {act::delay(kTrayLeaveDelay), act::moveTo(kTrayMoveTime, kTrayAway), act::call([this] {
+           for (int k = kThornCount + 1; k <= kItemCount; ++k)
+             bodyItems[size_t(k)]->setOpacity(kEnabled);
+           for (int k = 1; k <= kThornCount; ++k) trayItems[size_t(k)]->setVisible(false);
+         })}));
   } else if (steps.counter == kItemCount) {
     steps.finish();
   }
@@ -223,11 +220,11 @@ void CareView::treatEye(int k) {
         act::seq({act::delay(kEyeDropDelay[size_t(d)]), act::show(), act::moveBy(0.7f, {0, -25}),
                   act::call([] { playEffect("Drop.mp3"); }), act::hide()}));
   }
-  dropper->runAction(act::seq({act::delay(kDropperHideAfter[size_t(k)]), act::hide(),
-                               act::call([this, dropper] {
-                                 dropper->setTexture("CV_UseTool3.png");
-                                 toolIcons[kDropper]->setVisible(true);
-                               })}));
+  dropper->runAction(
+      act::seq({act::delay(kDropperHideAfter[size_t(k)]), act::hide(), act::call([this, dropper] {
+                  dropper->setTexture("CV_UseTool3.png");
+                  toolIcons[kDropper]->setVisible(true);
+                })}));
   redEyes[size_t(k)]->runAction(act::seq({act::delay(0.6f), act::fadeTo(1.0f, 0)}));
   quietFor(kEyeQuiet);
   ++steps.counter;
@@ -321,11 +318,12 @@ void CareView::cutNail(int k) {
           {act::animate({"CV_NailCutter1.png", "CV_NailCutter2.png", "CV_NailCutter1.png"}, 0.4f),
            act::call([] { playEffect("DT_cutter.mp3"); })}),
       2));
-  nailTips[size_t(k)]->runAction(act::seq({act::delay(2), act::show(),
-                                           act::jumpBy(0.7f, {0, 0}, 100, 1),
-                                           act::moveBy(0.7f, {0, -500})}));
-  nail->runAction(act::seq(
-      {act::delay(2), act::call([nail, k] { nail->setTexture(numbered("CV_Nail", k, "_2.png")); })}));
+  nailTips[size_t(k)]->runAction(
+      act::seq({act::delay(2), act::show(), act::jumpBy(0.7f, {0, 0}, 100, 1),
+                act::moveBy(0.7f, {0, -500})}));
+  nail->runAction(act::seq({act::delay(2), act::call([nail, k] {
+                              nail->setTexture(numbered("CV_Nail", k, "_2.png"));
+                            })}));
   cutterHeld = false;
   ++steps.counter;
   quietFor(2.1f);
@@ -347,8 +345,8 @@ void CareView::nailsDone() {
   tools.retire(kScanner);
   doneSignSpin(kScanner, 3);
   release(kScanner);
-  nailCutter->runAction(act::seq({act::delay(3), act::call([] { playEffect(kEntrySound); }),
-                                  act::moveBy(0.7f, {-1200, 0})}));
+  nailCutter->runAction(act::seq(
+      {act::delay(3), act::call([] { playEffect(kEntrySound); }), act::moveBy(0.7f, {-1200, 0})}));
   nailLayer->runAction(act::seq({act::delay(3.4f), act::call([this] { nailShade->setOpacity(0); }),
                                  act::scaleTo(0.2f, 0), act::call([this] {
                                    tools.ready(kSpray);
@@ -552,18 +550,17 @@ void CareView::listenToHeart() {
   tools.retire(kStethoscope);
   heart->setVisible(true);
   heart->runAction(act::forever(act::seq({act::scaleTo(0.4f, 0.8f), act::scaleTo(0.4f, 1)})));
-  stethoscope->runAction(
-      act::seq({act::delay(kListenTime), act::moveBy(kToolLeaveTime, kToolLeaves),
-                act::call([this] {
-                  toolIcons[kStethoscope]->setVisible(true);
-                  heart->stopAllActions();
-                  heart->setVisible(false);
-                  tools.ready(kMedicine);
-                  ToolHint(kMedicine);
-                  doneSignSpin(kStethoscope, 0);
-                  release(kStethoscope);
-                  steps.finish("stethoscope");
-                })}));
+  stethoscope->runAction(act::seq(
+      {act::delay(kListenTime), act::moveBy(kToolLeaveTime, kToolLeaves), act::call([this] {
+         toolIcons[kStethoscope]->setVisible(true);
+         heart->stopAllActions();
+         heart->setVisible(false);
+         tools.ready(kMedicine);
+         ToolHint(kMedicine);
+         doneSignSpin(kStethoscope, 0);
+         release(kStethoscope);
+         steps.finish("stethoscope");
+       })}));
 }
 
 void CareView::stethoscopeEnded(Vec2) { releaseHandTool(kStethoscope); }

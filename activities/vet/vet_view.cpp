@@ -117,8 +117,8 @@ void CareView::buildProps() {
   tray = createSprite(this, "CV_ThronPlate.png", kTrayStart, 1, 1, 0);
   tray->setFlippedX(true);
   for (int k = 1; k <= kItemCount; ++k) {
-    Sprite* item = createSprite(tray, kItemFiles[size_t(k)], kTrayItems[size_t(k)],
-                                kTrayItemScale, kTrayItemScale, 0);
+    Sprite* item = createSprite(tray, kItemFiles[size_t(k)], kTrayItems[size_t(k)], kTrayItemScale,
+                                kTrayItemScale, 0);
     item->setRotation(kTrayItemRotation);
     item->setVisible(false);
     trayItems[size_t(k)] = item;

@@ -10,10 +10,10 @@
 #include "activities/vet/vet_play.h"
 #include "activities/vet/vet_view.h"
 #include "app/globals.h"
-#include "game/levels.h"
 #include "engine/core/sprite.h"
 #include "engine/render/progress_timer.h"
 #include "engine/ui/button.h"
+#include "game/levels.h"
 #include "game_test_support.h"
 #include "kit/hand_indication.h"
 #include "screens/level_screen.h"
@@ -162,8 +162,8 @@ TEST_F(VetTest, PlaysFromLevelSelectToTheDogHouseByTouchesOnly) {
   EXPECT_GE(plays("DT_cutter.mp3"), 4u);
   EXPECT_EQ(plays("cleaningSpray.mp3"), 4u);
   EXPECT_EQ(plays("band_aid_remove.mp3"), 4u);
-  for (const char* file : {"A_Breathing.mp3", "A_heart_beat.mp3", "injection_levels11.mp3",
-                           "LC_S2.mp3"})
+  for (const char* file :
+       {"A_Breathing.mp3", "A_heart_beat.mp3", "injection_levels11.mp3", "LC_S2.mp3"})
     EXPECT_EQ(plays(file), 1u) << file;
 }
 
@@ -457,8 +457,8 @@ TEST_F(VetTest, TheThermometerMeasuresForSixSeconds) {
                5);
   press(kThermometer);
   Vec2 to = kMouthTarget - kProbeOffset[kThermometer];
-  double t0 = moveUntil(toolSlot(kThermometer), to,
-                        [&] { return v->mouthTarget->opacity() == kWaiting; });
+  double t0 =
+      moveUntil(toolSlot(kThermometer), to, [&] { return v->mouthTarget->opacity() == kWaiting; });
   ASSERT_GT(t0, 0);
   play.up(to);
   EXPECT_TRUE(near(v->toolSprites[kThermometer]->position(), kThermometerAt));
@@ -466,8 +466,8 @@ TEST_F(VetTest, TheThermometerMeasuresForSixSeconds) {
     double at;
     float low, high;
   };
-  for (Sample s : {Sample{0.15, 0, 0}, Sample{2.95, 49, 51}, Sample{5.65, 98, 100},
-                   Sample{5.75, 100, 100}}) {
+  for (Sample s :
+       {Sample{0.15, 0, 0}, Sample{2.95, 49, 51}, Sample{5.65, 98, 100}, Sample{5.75, 100, 100}}) {
     play.waitFor([&] { return now() >= t0 + s.at; }, 7);
     EXPECT_GE(v->thermoBar->percentage(), s.low) << s.at;
     EXPECT_LE(v->thermoBar->percentage(), s.high) << s.at;
