@@ -208,16 +208,16 @@ void Medicine(const Ctx& c) {
   switch (j) {
     case 1:  // pill bottle with a white cap and a label
     case 4:  // dropper bottle: a narrow neck and a rubber bulb
-      p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.16, H * 0.32, W * 0.68, H * 0.64, W * 0.16); },
+      p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.16, H * 0.3, W * 0.68, H * 0.58, W * 0.16); },
               col);
-      p.Flat([&](cairo_t* k) { RoundRect(k, W * 0.26, H * 0.5, W * 0.48, H * 0.28, 5); },
+      p.Flat([&](cairo_t* k) { RoundRect(k, W * 0.26, H * 0.46, W * 0.48, H * 0.26, 5); },
              pal::kWhite, 0.95);
       p.Stroke(
           [&](cairo_t* k) {
-            cairo_move_to(k, W * 0.4, H * 0.64);
-            cairo_line_to(k, W * 0.6, H * 0.64);
-            cairo_move_to(k, W * 0.5, H * 0.56);
-            cairo_line_to(k, W * 0.5, H * 0.72);
+            cairo_move_to(k, W * 0.4, H * 0.59);
+            cairo_line_to(k, W * 0.6, H * 0.59);
+            cairo_move_to(k, W * 0.5, H * 0.51);
+            cairo_line_to(k, W * 0.5, H * 0.67);
           },
           pal::kRed, 3);
       if (j == 1) {
@@ -226,14 +226,14 @@ void Medicine(const Ctx& c) {
       } else {
         p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.36, H * 0.2, W * 0.28, H * 0.14, 3); },
                 pal::kWhite);
-        p.Shape([&](cairo_t* k) { Ellipse(k, W * 0.5, H * 0.14, W * 0.16, H * 0.11); }, pal::kDark);
+        p.Shape([&](cairo_t* k) { Ellipse(k, W * 0.5, H * 0.17, W * 0.15, H * 0.1); }, pal::kDark);
       }
       return;
     case 2:  // syrup bottle: round belly, long neck, cork
       p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.38, H * 0.14, W * 0.24, H * 0.3, 4); },
               Lighter(col, 0.2));
-      p.Shape([&](cairo_t* k) { Ellipse(k, W * 0.5, H * 0.66, W * 0.36, H * 0.3); }, col);
-      p.Flat([&](cairo_t* k) { Ellipse(k, W * 0.5, H * 0.68, W * 0.2, H * 0.14); }, pal::kWhite,
+      p.Shape([&](cairo_t* k) { Ellipse(k, W * 0.5, H * 0.62, W * 0.36, H * 0.27); }, col);
+      p.Flat([&](cairo_t* k) { Ellipse(k, W * 0.5, H * 0.64, W * 0.2, H * 0.13); }, pal::kWhite,
              0.9);
       p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.36, H * 0.04, W * 0.28, H * 0.13, 3); },
               pal::kBrown);
@@ -242,13 +242,13 @@ void Medicine(const Ctx& c) {
       Capsule(p, 2, 2, W - 4, H - 4, pal::kSky, pal::kWhite);
       return;
     default: {  // a strip of tablets
-      p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.12, H * 0.06, W * 0.76, H * 0.88, 8); },
+      p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.12, H * 0.06, W * 0.76, H * 0.82, 8); },
               Lighter(pal::kGrey, 0.3));
       for (int r = 0; r < 3; ++r)
         for (int q = 0; q < 2; ++q)
           p.Shape(
               [&](cairo_t* k) {
-                Ellipse(k, W * (0.34 + 0.32 * q), H * (0.22 + 0.28 * r), W * 0.1, W * 0.1);
+                Ellipse(k, W * (0.34 + 0.32 * q), H * (0.2 + 0.26 * r), W * 0.1, W * 0.1);
               },
               col, false);
       return;
@@ -323,7 +323,7 @@ void HeldTool(const Ctx& c) {
     return;
   }
   if (c.Has("CV_UseTool5")) {
-    SprayBottle(p, 0, c.H() * 0.1, c.W(), c.H() * 0.9);
+    SprayBottle(p, 0, c.H() * 0.08, c.W(), c.H() * 0.86);
     if (c.n.size() >= 2)
       p.Flat(
           [&](cairo_t* k) {
@@ -406,11 +406,11 @@ void Vet(const Ctx& c) {
     bool clipped = c.N(1) == 2;
     p.Shape(
         [&](cairo_t* k) {
-          double tip = clipped ? H * 0.5 : H * 0.95;
-          cairo_move_to(k, W * 0.2, 2);
-          cairo_line_to(k, W * 0.8, 2);
+          double tip = clipped ? H * 0.5 : H * 0.88;
+          cairo_move_to(k, W * 0.2, 6);
+          cairo_line_to(k, W * 0.8, 6);
           cairo_curve_to(k, W * 0.8, tip - 12, W * 0.56, tip, W * 0.5, tip);
-          cairo_curve_to(k, W * 0.44, tip, W * 0.2, tip - 12, W * 0.2, 2);
+          cairo_curve_to(k, W * 0.44, tip, W * 0.2, tip - 12, W * 0.2, 6);
           cairo_close_path(k);
         },
         pal::kCream);
@@ -442,10 +442,10 @@ void Vet(const Ctx& c) {
         pal::kGrey);
     p.Shape(
         [&](cairo_t* k) {
-          cairo_move_to(k, 8, closed ? H * 0.42 : H * 0.12);
+          cairo_move_to(k, 8, closed ? H * 0.42 : H * 0.16);
           cairo_line_to(k, jx, jy - 4);
           cairo_line_to(k, jx, jy - 16);
-          cairo_line_to(k, 4, closed ? H * 0.28 : H * 0.02);
+          cairo_line_to(k, 4, closed ? H * 0.28 : H * 0.06);
           cairo_close_path(k);
         },
         pal::kGrey);
