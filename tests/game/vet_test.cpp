@@ -498,36 +498,44 @@ TEST_F(VetTest, TheStethoscopeFollowsSidewaysOnlyRightOfTheMiddle) {
 
 // Any of the medicines clears the fever; one dropped away from the mouth goes back.
 TEST_F(VetTest, AnyMedicineClearsTheFeverAndOneDroppedAwayGoesBack) {
-  CareView* v = vetAfter(9);
-  ASSERT_TRUE(waitEnabled(v, kMedicine));
-  press(kMedicine);
-  play.up(toolSlot(kMedicine));
-  play.wait(0.4);
-  Vec2 med5 = openPanelPoint(v->medicinePanel, medicineAt(5));
-  play.down(med5);
-  play.frame();
-  ASSERT_TRUE(v->medicineHeld);
-  play.moveTo(med5, {300, 500}, 0.3);
-  play.up({300, 500});
-  play.frame();
-  EXPECT_FALSE(v->medicineHeld);
-  EXPECT_TRUE(v->medicines[5]->isVisible());
-  EXPECT_EQ(v->feverMark->opacity(), 255);
-
-  play.down(med5);
-  play.frame();
-  double t0 = moveUntil(med5, kMouthTarget, [&] { return !v->medicineHeld; });
-  ASSERT_GT(t0, 0);
-  play.up(kMouthTarget);
-  play.waitFor([&] { return now() >= t0 + 0.95; }, 2);
-  EXPECT_EQ(v->feverMark->opacity(), 255);
-  play.waitFor([&] { return now() >= t0 + 1.5; }, 2);
-  EXPECT_GT(v->feverMark->opacity(), 0);
-  EXPECT_LT(v->feverMark->opacity(), 255);
-  play.waitFor([&] { return now() >= t0 + 2.02; }, 2);
-  EXPECT_EQ(v->feverMark->opacity(), 0);
-  EXPECT_EQ(v->toolButtons[kMedicine]->opacity(), kWaiting);
-  EXPECT_EQ(v->toolButtons[kSyringe]->opacity(), kEnabled);
+  for (int k = 1; k <= kMedicineCount; ++k) {
+    SCOPED_TRACE("medicine " + std::to_string(k));
+    SetUp();
+    CareView* v = vetAfter(9);
+    ASSERT_TRUE(waitEnabled(v, kMedicine));
+    press(kMedicine);
+    play.up(toolSlot(kMedicine));
+    play.wait(0.4);
+    Vec2 med = openPanelPoint(v->medicinePanel, medicineAt(k));
+    // Dropped away from the mouth, it goes back into the panel.
+    play.down(med);
+    play.frame();
+    ASSERT_TRUE(v->medicineHeld);
+    EXPECT_EQ(v->chosenMedicine, k);
+    play.moveTo(med, {880, 580}, 0.3);
+    play.up({880, 580});
+    play.frame();
+    EXPECT_FALSE(v->medicineHeld);
+    EXPECT_TRUE(v->medicines[size_t(k)]->isVisible());
+    EXPECT_FALSE(v->medicineDrags[size_t(k)]->isVisible());
+    EXPECT_EQ(v->feverMark->opacity(), 255);
+    // At the mouth, the fever fades from 1 s to 2 s after.
+    play.down(med);
+    play.frame();
+    double t0 = moveUntil(med, kMouthTarget, [&] { return !v->medicineHeld; });
+    ASSERT_GT(t0, 0);
+    play.up(kMouthTarget);
+    play.waitFor([&] { return now() >= t0 + 0.95; }, 2);
+    EXPECT_EQ(v->feverMark->opacity(), 255);
+    play.waitFor([&] { return now() >= t0 + 1.5; }, 2);
+    EXPECT_GT(v->feverMark->opacity(), 0);
+    EXPECT_LT(v->feverMark->opacity(), 255);
+    play.waitFor([&] { return now() >= t0 + 2.02; }, 2);
+    EXPECT_EQ(v->feverMark->opacity(), 0);
+    EXPECT_EQ(v->toolButtons[kMedicine]->opacity(), kWaiting);
+    EXPECT_EQ(v->toolButtons[kSyringe]->opacity(), kEnabled);
+    TearDown();
+  }
 }
 
 TEST_F(VetTest, TheRedHeadFadesAndTheLevelCompletesFiveSecondsAfterTheInjection) {
