@@ -1,6 +1,6 @@
-// The vet check-up's fixed data: per-tool tables indexed by tool number (1 to 10, index 0
-// unused), per-target tables indexed from 1, the places of everything on the stage, and the
-// timings of its treatments.
+// The vet check-up's fixed data: the tool column (kTools[0] is tool 1), per-tool and per-target
+// tables indexed by number from 1 (index 0 unused), the places of everything on the stage, and
+// the timings of its treatments.
 #pragma once
 
 #include <array>
@@ -99,7 +99,6 @@ constexpr float kCharacterDelay = 1.0f, kCharacterSlide = 0.7f;
 // The puppy picture's place: the bursts over "the puppy" go here.
 constexpr eng::Vec2 kPuppyAt{550, 254};
 constexpr eng::Vec2 kShadowAt{591, 95};
-constexpr eng::Vec2 kCanvasCentre{568, 320};
 
 constexpr std::array<eng::Vec2, 3> kRedEyes = {{{0, 0}, {483, 307}, {593, 305}}};
 constexpr eng::Vec2 kRedHeadAt{538, 389};
@@ -257,6 +256,5 @@ constexpr float kArrowScale = 0.8f;
 
 constexpr int kTowelRubStep = 4;
 constexpr int kTowelCleanBelow = 12;
-constexpr float kTowelSoundThrottle = 0.79f;
 
 }  // namespace vet

@@ -224,6 +224,8 @@ void CareView::treatEye(int k) {
       act::seq({act::delay(kDropperHideAfter[size_t(k)]), act::hide(), act::call([this, dropper] {
                   dropper->setTexture("CV_UseTool3.png");
                   toolIcons[kDropper]->setVisible(true);
+                  // The other eye is waiting: back to the dropper.
+                  if (steps.at("eye drops")) ToolHint(kDropper);
                 })}));
   redEyes[size_t(k)]->runAction(act::seq({act::delay(0.6f), act::fadeTo(1.0f, 0)}));
   quietFor(kEyeQuiet);
@@ -327,7 +329,14 @@ void CareView::cutNail(int k) {
   cutterHeld = false;
   ++steps.counter;
   quietFor(2.1f);
-  if (steps.counter == 4) steps.finish();
+  if (steps.counter == 4) {
+    steps.finish();
+    return;
+  }
+  // When the cut is over, the arrow shows the next long nail.
+  runAction(act::seq({act::delay(2.1f), act::call([this] {
+                        if (steps.at("nails") && !cutterHeld) ShowHint(kHintNail);
+                      })}));
 }
 
 void CareView::cutterEnded(Vec2) {
