@@ -60,7 +60,7 @@ void Scanner(const Painter& p, double x, double y, double w, double h) {
   p.Flat([&](cairo_t* k) { Ellipse(k, x + w * 0.45, y + h * 0.8, w * 0.04, w * 0.04); }, pal::kRed);
 }
 
-// A spray bottle with a trigger head.
+// A spray bottle with a trigger head, its nozzle to the left.
 void SprayBottle(const Painter& p, double x, double y, double w, double h) {
   p.Shape(
       [&](cairo_t* k) { RoundRect(k, x + w * 0.22, y + h * 0.36, w * 0.56, h * 0.62, w * 0.16); },
@@ -68,12 +68,6 @@ void SprayBottle(const Painter& p, double x, double y, double w, double h) {
   p.Flat(
       [&](cairo_t* k) { RoundRect(k, x + w * 0.32, y + h * 0.56, w * 0.36, h * 0.22, w * 0.06); },
       pal::kWhite, 0.9);
-  p.Flat(
-      [&](cairo_t* k) {
-        cairo_move_to(k, x + w * 0.5, y + h * 0.6);
-        cairo_line_to(k, x + w * 0.5, y + h * 0.74);
-      },
-      pal::kRed);
   p.Stroke(
       [&](cairo_t* k) {
         cairo_move_to(k, x + w * 0.43, y + h * 0.67);
@@ -82,12 +76,14 @@ void SprayBottle(const Painter& p, double x, double y, double w, double h) {
         cairo_line_to(k, x + w * 0.5, y + h * 0.74);
       },
       pal::kRed, std::max(2.0, w * 0.05));
-  p.Shape([&](cairo_t* k) { RoundRect(k, x + w * 0.36, y + h * 0.24, w * 0.28, h * 0.14, 4); },
+  p.Shape([&](cairo_t* k) { RoundRect(k, x + w * 0.38, y + h * 0.22, w * 0.26, h * 0.16, 4); },
           pal::kWhite);
+  p.Shape([&](cairo_t* k) { RoundRect(k, x + w * 0.26, y + h * 0.18, w * 0.12, h * 0.16, 4); },
+          pal::kBlue);
   p.Shape(
-      [&](cairo_t* k) { RoundRect(k, x + w * 0.16, y + h * 0.06, w * 0.62, h * 0.2, h * 0.06); },
+      [&](cairo_t* k) { RoundRect(k, x + w * 0.3, y + h * 0.06, w * 0.52, h * 0.16, h * 0.05); },
       pal::kBlue);
-  p.Shape([&](cairo_t* k) { RoundRect(k, x + w * 0.5, y + h * 0.22, w * 0.14, h * 0.16, 4); },
+  p.Shape([&](cairo_t* k) { RoundRect(k, x + w * 0.08, y + h * 0.09, w * 0.26, h * 0.09, 3); },
           pal::kBlue);
 }
 
@@ -258,13 +254,12 @@ void Medicine(const Ctx& c) {
 
 void HeldTool(const Ctx& c) {
   const Painter& p = c.p;
-  if (c.Has("CV_UseTool10")) {  // syringe parts
+  if (c.Has("CV_UseTool10")) {  // syringe parts: the needle on the left, pushed from the right
     if (c.n.size() == 1) {
-      p.Shape([&](cairo_t* k) { RoundRect(k, 30, 8, c.W() - 70, c.H() - 16, 8); }, pal::kWhite,
+      p.Shape([&](cairo_t* k) { cairo_rectangle(k, 5, c.H() / 2 - 3, 37, 6); }, pal::kGrey);
+      p.Shape([&](cairo_t* k) { RoundRect(k, 40, 8, c.W() - 84, c.H() - 16, 8); }, pal::kWhite,
               true, true, 0.85);
-      p.Shape([&](cairo_t* k) { cairo_rectangle(k, c.W() - 40, c.H() / 2 - 3, 35, 6); },
-              pal::kGrey);
-      p.Shape([&](cairo_t* k) { RoundRect(k, 4, 4, 26, c.H() - 8, 6); }, pal::kSky);
+      p.Shape([&](cairo_t* k) { RoundRect(k, c.W() - 48, 3, 10, c.H() - 8, 4); }, pal::kSky);
     } else if (c.N(1) == 1) {
       p.Shape([&](cairo_t* k) { RoundRect(k, 2, 2, c.W() - 4, c.H() - 4, 6); }, pal::kPink, false,
               false);
@@ -306,20 +301,27 @@ void HeldTool(const Ctx& c) {
     return;
   }
   if (c.Has("CV_UseTool3")) {
+    // The tip sits a little left of the middle, over the drops it lets fall.
     double squeeze = c.n.size() >= 2 ? c.N(1) * 0.06 : 0;
-    Dropper(p, c.W() * (0.25 + squeeze / 2), 0, c.W() * (0.5 - squeeze), c.H());
+    Dropper(p, c.W() * (0.1 + squeeze / 2), 0, c.W() * (0.5 - squeeze), c.H());
     return;
   }
   if (c.Has("CV_UseTool1")) {
-    Tweezers(p, 0, 0, c.W(), c.H());
+    // Held aslant, the tips low on the left where they pick; a plucked thing between them.
+    cairo_t* cr = p.cr();
+    cairo_save(cr);
+    cairo_translate(cr, c.W() / 2, c.H() / 2);
+    cairo_rotate(cr, -0.38);
+    double w = c.W() * 0.86, h = c.H() * 0.7;
+    Tweezers(p, -w / 2, -h / 2, w, h);
     if (c.n.size() >= 2) {
-      double s = c.H() * 0.4;
+      double s = c.H() * 0.36, tx = -w / 2 + w * 0.06;
       if (c.N(1) == 1)
-        Thorn(p, c.W() - s * 1.2, (c.H() - s) / 2, s * 1.2, s);
+        Thorn(p, tx - s * 0.6, -s / 2, s * 1.2, s);
       else
-        p.Flat([&](cairo_t* k) { Ellipse(k, c.W() - s * 0.6, c.H() / 2, s * 0.55, s * 0.42); },
-               pal::kBrown, 0.95);
+        p.Flat([&](cairo_t* k) { Ellipse(k, tx, 0, s * 0.5, s * 0.4); }, pal::kBrown, 0.95);
     }
+    cairo_restore(cr);
     return;
   }
   if (c.Has("CV_UseTool5")) {
@@ -430,7 +432,7 @@ void Vet(const Ctx& c) {
   if (c.Has("NailCutter")) {
     // Two levers from the grip on the left to the jaws on the right; closed, they meet.
     bool closed = c.N(0) == 2;
-    double jx = W * 0.9, jy = H * 0.6;
+    double jx = W * 0.9, jy = H * 0.65;
     p.Shape(
         [&](cairo_t* k) {
           cairo_move_to(k, 6, H * 0.72);
