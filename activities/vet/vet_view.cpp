@@ -317,11 +317,10 @@ void CareView::onTouchCancelled(Touch* t) {
     releaseHandTool(k);
 }
 
-bool CareView::releaseHandTool(int k) {
-  if (!toolActive[size_t(k)]) return false;
+void CareView::releaseHandTool(int k) {
+  if (!toolActive[size_t(k)]) return;
   putBack(k);
   toolActive[size_t(k)] = false;
   hint()->HideArrow();
   ToolHint(k);
-  return true;
 }

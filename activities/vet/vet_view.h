@@ -167,5 +167,6 @@ class CareView : public kit::Activity {
   void listenToHeart();
   void giveInjection();
   void checkUpFinished();
-  bool releaseHandTool(int k);
+  // A tool in the hand goes back to its button, with the arrow at it.
+  void releaseHandTool(int k);
 };
