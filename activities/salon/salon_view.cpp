@@ -11,7 +11,6 @@
 #include "engine/render/particles.h"
 #include "engine/ui/scroll_view.h"
 #include "kit/hand_indication.h"
-#include "kit/setting_panel.h"
 #include "kit/sprite_factory.h"
 
 using namespace eng;
@@ -48,16 +47,9 @@ Action* pulse() {
 
 Scene* SalonView::createScene() { return makeScene<SalonView>(); }
 
-SalonView::SalonView() {
-  setName("SalonView");
-
-  // 1. Overlay and HUD above the stage.
-  Salon_Hint = Hand_Indication::create();
-  addChild(Salon_Hint, 50);
-  Salon_Setting = setting_panel::create();
-  addChild(Salon_Setting, 50);
-
-  // 2. The colours of the wheel's stops.
+SalonView::SalonView() : kit::Activity("SalonView", {&Salon_Hint, &Salon_Setting}) {
+  // 1, 2. The base built the overlay and the HUD above the stage; then the colours The colours of
+  // the wheel's stops.
   wheelColours = kWheelColours;
 
   // 3, 4. Background, and the wheel with its pointer, hidden until the hairstyle mode.
@@ -85,14 +77,7 @@ SalonView::SalonView() {
   trimmerTip->setVisible(false);
 
   // 16, 17. Input, then the fit scale.
-  registerInput();
-  applyFitScale();
-}
-
-SalonView::~SalonView() {
-  // The globals point at this scene's overlay and HUD only while it lives.
-  if (Salon_Hint && Salon_Hint->parent() == this) Salon_Hint = nullptr;
-  if (Salon_Setting && Salon_Setting->parent() == this) Salon_Setting = nullptr;
+  finishBuilding();
 }
 
 void SalonView::buildStrip() {
@@ -133,11 +118,10 @@ void SalonView::buildPanel() {
   // 9. The buttons slide in one after another; each arrival rings and, 2 s later, shows the
   // arrow at the strip again.
   for (int k = 1; k <= kToolCount; ++k) {
-    toolButtons[size_t(k)]->runAction(act::seq(
-        {act::delay(kToolDelayStep * float(k)), act::moveTo(kToolSlide, toolPlace(k)),
-         act::call([] { playEffect(kEntrySound); }), act::delay(kArrowAfterSlide), act::call([] {
-           Salon_Hint->ArrowHint(kToolArrowAt, kToolArrowRotation, 0, kToolArrowScale, -1);
-         })}));
+    toolButtons[size_t(k)]->runAction(
+        act::seq({act::delay(kToolDelayStep * float(k)), act::moveTo(kToolSlide, toolPlace(k)),
+                  act::call([] { playEffect(kEntrySound); }), act::delay(kArrowAfterSlide),
+                  act::call([this] { showHint(1); })}));
   }
 
   // 10. One hidden list of ten thumbnails per item tool.
@@ -242,7 +226,7 @@ void SalonView::openPanel(int list) {
 void SalonView::OnButtonClickBottomTool(Button* sender, TouchPhase phase) {
   if (phase != TouchPhase::Ended) return;
   const int k = sender->tag();
-  Salon_Hint->HideArrow();
+  hint()->HideArrow();
   Tap_Sound();
   switch (k) {
     case kEyes:
@@ -380,7 +364,7 @@ void SalonView::landItem(int tool, int j) {
   if (tool == kHairstyle) {
     hairStyle->setVisible(true);
     hairOverlay->setVisible(true);
-    Salon_Hint->Particle(hairStyle->position(), kItemBurstDelay, false);
+    hint()->Particle(hairStyle->position(), kItemBurstDelay, false);
     // The colour the wheel gave the hairstyle stays with the new picture.
     hairStyle->setTexture(useFile(3, j));
     hairOverlay->setTexture(hairOverlayFile(j));
@@ -388,7 +372,7 @@ void SalonView::landItem(int tool, int j) {
   }
   Sprite* target = tool == kEyes ? eyeBall : wornItem;
   target->setVisible(true);
-  Salon_Hint->Particle(target->position(), kItemBurstDelay, false);
+  hint()->Particle(target->position(), kItemBurstDelay, false);
   target->setTexture(useFile(tool, j));
 }
 
@@ -397,19 +381,18 @@ void SalonView::completionTest() {
     if (!toolDone[size_t(k)]) return;
   if (salonCompleted) return;
   salonCompleted = true;
-  Salon_Hint->Particle(kCentre, kPhaseBurstDelay, true);
-  Salon_Setting->levelComplete_Setting();
+  complete(kPhaseBurstDelay, kCentre);
 }
 
 // --- Hints ------------------------------------------------------------------------------------
 
 void SalonView::showHint(int n) {
   if (n == 1) {
-    Salon_Hint->ArrowHint(kToolArrowAt, kToolArrowRotation, 0, kToolArrowScale, -1);
+    hint()->ArrowHint(kToolArrowAt, kToolArrowRotation, 0, kToolArrowScale, -1);
   } else if (n == 2) {
     for (int t = 1; t <= kTuftCount; ++t) {
       if (hairTufts[size_t(t)]->opacity() != 0) {
-        Salon_Hint->ArrowHint(hairTufts[size_t(t)]->position(), 0, 0, 1, -1);
+        hint()->ArrowHint(hairTufts[size_t(t)]->position(), 0, 0, 1, -1);
         return;
       }
     }
@@ -439,7 +422,7 @@ void SalonView::WheelgetRotation() {
 // --- Touches ----------------------------------------------------------------------------------
 
 bool SalonView::onTouchBegan(Touch* t) {
-  touchPoint = toLocal(t->location());
+  kit::Activity::onTouchBegan(t);
   if (colourWheel->boundingBox().contains(touchPoint)) {
     wheelLastAngle = touchAngle(touchPoint);
     wheelDragging = true;
@@ -453,15 +436,14 @@ bool SalonView::onTouchBegan(Touch* t) {
     trimmerHeld = true;
     showHint(2);
     trimmer->stopAllActions();
-    // Only one buzz is ever held: a second finger must not leave the first playing for good.
-    stopTrimmerSound();
-    trimmerSoundId = playEffect(kTrimmerSound, true);
+    // The activity holds one loop: a second finger cannot leave a buzz playing for good.
+    startLoop(kTrimmerSound);
   }
   return true;
 }
 
 void SalonView::onTouchMoved(Touch* t) {
-  touchPoint = toLocal(t->location());
+  kit::Activity::onTouchMoved(t);
   if (wheelDragging && colourWheel->isVisible()) {
     float a = touchAngle(touchPoint);
     float r = colourWheel->rotation() + (a - wheelLastAngle);
@@ -480,7 +462,7 @@ void SalonView::trimAt() {
   for (int t = 1; t <= kTuftCount; ++t) {
     Sprite* tuft = hairTufts[size_t(t)];
     if (!tuft->boundingBox().intersects(tip) || tuft->opacity() <= kTuftAlive) continue;
-    Salon_Hint->HideArrow();
+    hint()->HideArrow();
     int o = tuft->opacity() - kTrimStep;
     tuft->setOpacity(uint8_t(o));
     if (background->numberOfRunningActions() == 0) {
@@ -493,7 +475,7 @@ void SalonView::trimAt() {
     if (o < kTuftGoneBelow) {
       tuft->setOpacity(0);
       ++trimmedCount;
-      Salon_Hint->Particle(tuft->position(), kItemBurstDelay, false);
+      hint()->Particle(tuft->position(), kItemBurstDelay, false);
       showHint(2);
       if (trimmedCount == kTuftCount) trimmingFinished();
     }
@@ -502,7 +484,7 @@ void SalonView::trimAt() {
 
 void SalonView::trimmingFinished() {
   trimmedCount = 0;
-  Salon_Hint->HideArrow();
+  hint()->HideArrow();
   toolIcons[kTrimmer]->setVisible(true);
   toolDone[kTrimmer] = true;
   trimmerHeld = false;
@@ -510,7 +492,7 @@ void SalonView::trimmingFinished() {
       act::seq({act::delay(kTrimmerLeaveDelay), act::moveBy(kTrimmerLeaveTime, kTrimmerLeave)}));
   trimmer->setOpacity(kSpent);
   toolButtons[kHairstyle]->setOpacity(kUsable);
-  stopTrimmerSound();
+  stopLoop();
   toolButtons[kTrimmer]->loadTextureNormal(kButtonNormal);
   toolIcons[kTrimmer]->setTexture(iconFile(kTrimmer));
   toolStrip->scrollToBottom(kStripScrollDown, true);
@@ -525,25 +507,16 @@ void SalonView::onTouchEnded(Touch* t) {
   } else if (trimmerHeld) {
     releaseTrimmer();
   }
-  logTouch(touchPoint);
+  // Writes the touch log line.
+  kit::Activity::onTouchEnded(t);
 }
 
 void SalonView::releaseTrimmer() {
   trimmer->setPosition(kTrimmerRest);
   trimmerHeld = false;
-  Salon_Hint->HideArrow();
-  stopTrimmerSound();
+  hint()->HideArrow();
+  stopLoop();
   trimmer->stopAllActions();
   trimmer->setTexture(kTrimmerFile);
   trimmer->runAction(pulse());
-}
-
-void SalonView::stopTrimmerSound() {
-  if (trimmerSoundId != 0) Director::get().audio().stopEffect(trimmerSoundId);
-  trimmerSoundId = 0;
-}
-
-void SalonView::onExit() {
-  stopTrimmerSound();
-  ActivityLayer::onExit();
 }

@@ -6,7 +6,7 @@
 
 #include "activities/salon/salon_tables.h"
 #include "engine/ui/button.h"
-#include "kit/activity_layer.h"
+#include "kit/activity.h"
 
 namespace eng {
 class ParticleSystem;
@@ -17,10 +17,9 @@ class Sprite;
 // The salon's root layer. Arrays are indexed from 1 (tool, list, item or tuft number); index 0
 // is unused. The node pointers are owned by the scene graph; they are public so tests can look
 // at the stage, but the play script never uses them.
-class SalonView : public ActivityLayer {
+class SalonView : public kit::Activity {
  public:
   SalonView();
-  ~SalonView() override;
   static eng::Scene* createScene();
 
   // Touch handler of the tool buttons; acts on Ended only.
@@ -35,8 +34,6 @@ class SalonView : public ActivityLayer {
   bool onTouchBegan(eng::Touch* t) override;
   void onTouchMoved(eng::Touch* t) override;
   void onTouchEnded(eng::Touch* t) override;
-  // Leaving the scene silences the trimmer.
-  void onExit() override;
 
   // --- Stage ------------------------------------------------------------------------------
   eng::Sprite* background = nullptr;
@@ -66,7 +63,8 @@ class SalonView : public ActivityLayer {
   bool salonCompleted = false;
   int trimmedCount = 0;
   bool trimmerHeld = false;
-  unsigned trimmerSoundId = 0;
+  // The looping buzz of the held trimmer (0 when silent).
+  unsigned trimmerSoundId() const { return loopId(); }
   bool wheelDragging = false;
   float wheelLastAngle = 0;
   std::array<eng::Color3B, salon::kWheelStops> wheelColours{};
@@ -93,5 +91,4 @@ class SalonView : public ActivityLayer {
   void trimAt();
   void trimmingFinished();
   void releaseTrimmer();
-  void stopTrimmerSound();
 };
