@@ -391,6 +391,22 @@ void HairIcon(const Painter& p, double x, double y, double w, double h) {
   cairo_restore(cr);
 }
 
+// The trimmer in the hand: leaning right so that its blade sits up and to the right of the
+// picture's centre, over the cutting tip that follows the finger at (30, 30).
+void HeldTrimmer(const Painter& p, double W, double H, bool buzz) {
+  cairo_t* cr = p.cr();
+  const double bladeX = W / 2 + salon::kTipOffset.x, bladeY = H / 2 - salon::kTipOffset.y;
+  const double lean = kPi / 6, length = 128, width = 42;
+  // The body's centre lies half a length back from the blade along the lean.
+  const double cx = bladeX - std::sin(lean) * (length / 2 - 10);
+  const double cy = bladeY + std::cos(lean) * (length / 2 - 10);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, lean);
+  Trimmer(p, -width / 2, -length / 2, width, length, buzz);
+  cairo_restore(cr);
+}
+
 const Things kTools = {
     {nullptr, EyesIcon}, {nullptr, GlassesIcon}, {nullptr, NarrowTrimmer}, {nullptr, HairIcon}};
 
@@ -483,7 +499,7 @@ void Salon(const Ctx& c) {
     return;
   }
   if (c.Has("TrimmerHair")) return Tuft(c);
-  if (c.Has("SV_Trimmer")) return Trimmer(p, 4, 2, W - 8, H - 4, c.n.size() >= 2);
+  if (c.Has("SV_Trimmer")) return HeldTrimmer(p, W, H, c.n.size() >= 2);
   if (c.Has("SV_UseItem")) return SalonUse(c);
   if (c.Has("SV_MoveHair")) return SalonMoveHair(c);
   if (c.Has("SV_ItemThumb")) return SalonThumb(c);
