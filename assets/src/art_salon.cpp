@@ -462,24 +462,18 @@ void ColourWheel(const Ctx& c) {
   p.Shape([&](cairo_t* k) { Ellipse(k, W / 2, H / 2, W * 0.16, H * 0.16); }, pal::kWhite);
 }
 
+// A tuft of overgrown fur (the bath's dryer raises the same tufts on the wet puppy).
 void Tuft(const Ctx& c) {
-  // A shaggy lock of overgrown fur: three wavy strands leaning apart.
-  const Painter& p = c.p;
   const double W = c.W(), H = c.H();
   Rgb col = c.N(0) % 2 ? pal::kFur : pal::kFurDark;
-  for (int i = 0; i < 3; ++i) {
-    double base = W * (0.28 + 0.22 * i), lean = (i - 1) * W * 0.16;
-    p.Shape(
-        [&](cairo_t* k) {
-          cairo_move_to(k, base - W * 0.14, H - 3);
-          cairo_curve_to(k, base - W * 0.2 + lean, H * 0.55, base + lean * 0.4, H * 0.35,
-                         base + lean, 4);
-          cairo_curve_to(k, base + W * 0.06 + lean, H * 0.3, base + W * 0.2, H * 0.6,
-                         base + W * 0.14, H - 3);
-          cairo_close_path(k);
-        },
-        i == 1 ? Lighter(col, 0.15) : col, i == 1);
-  }
+  c.p.Shape(
+      [&](cairo_t* k) {
+        cairo_move_to(k, W * 0.2, H - 4);
+        cairo_curve_to(k, W * 0.1, H * 0.4, W * 0.3, H * 0.1, W * 0.5, 4);
+        cairo_curve_to(k, W * 0.6, H * 0.3, W * 0.9, H * 0.3, W * 0.8, H - 4);
+        cairo_close_path(k);
+      },
+      col);
 }
 
 void Salon(const Ctx& c) {
