@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/ui/scroll_view.h"
 
 using namespace eng;
 
@@ -25,53 +24,6 @@ std::string thumbFile(int list, int j) {
 }
 std::string tuftFile(int t) { return "SV_TrimmerHair" + std::to_string(t) + ".png"; }
 
-// The first node showing the picture that a finger can reach: shown, and not scrolled out of
-// the window of a scroll view it sits in.
-Node* reachable(const PlayContext& p, const std::string& picture) {
-  for (Node* n : p.shown(picture)) {
-    Size s = n->contentSize();
-    if (visibleThroughScrollViews(n, n->toWorld({s.width / 2, s.height / 2}))) return n;
-  }
-  return nullptr;
-}
-
-// Two corners of where the picture shows (layer coordinates).
-struct Footprint {
-  Vec2 low, high;
-};
-std::optional<Footprint> footprint(const PlayContext& p, const std::string& picture) {
-  auto v = p.shown(picture);
-  if (v.empty()) return std::nullopt;
-  Node* n = v.front();
-  Size s = n->contentSize();
-  return Footprint{PlayContext::worldToLayer(n->toWorld({0, 0})),
-                   PlayContext::worldToLayer(n->toWorld({s.width, s.height}))};
-}
-
-// Waits until the picture shows and has stopped moving, turning and (unless it pulses) changing
-// size for a few frames; returns its centre.
-std::optional<Vec2> waitSettled(PlayContext& p, const std::string& picture, double timeout,
-                                bool pulses = false) {
-  std::optional<Footprint> last;
-  int still = 0;
-  bool ok = p.waitFor(
-      [&] {
-        auto now = footprint(p, picture);
-        auto centre = [](const Footprint& f) { return (f.low + f.high) * 0.5f; };
-        if (now && last && centre(*now).distance(centre(*last)) < 0.01f &&
-            (pulses ||
-             (now->low.distance(last->low) < 0.01f && now->high.distance(last->high) < 0.01f)))
-          ++still;
-        else
-          still = 0;
-        last = now;
-        return still >= 6;
-      },
-      timeout);
-  if (!ok || !last) return std::nullopt;
-  return (last->low + last->high) * 0.5f;
-}
-
 // Drags the tool strip by about 250 points and lets it come to rest.
 void scrollStrip(PlayContext& p, bool showLower) {
   Vec2 from = kStripMiddle, to = kStripMiddle + Vec2{0, showLower ? 250.0f : -250.0f};
@@ -86,9 +38,9 @@ template <class Opened>
 bool openTool(PlayContext& p, int k, Opened opened) {
   p.note("salon: tool " + std::to_string(k));
   for (int attempt = 0; attempt < 12; ++attempt) {
-    auto at = waitSettled(p, iconFile(k), 8);
+    auto at = p.waitSettled(iconFile(k), 8);
     if (!at) return false;
-    if (!reachable(p, iconFile(k)) || at->y < kStripBottom + 40 || at->y > kStripTop - 40) {
+    if (!p.reachable(iconFile(k)) || at->y < kStripBottom + 40 || at->y > kStripTop - 40) {
       scrollStrip(p, at->y < kStripMiddle.y);
       continue;
     }
@@ -102,9 +54,9 @@ bool openTool(PlayContext& p, int k, Opened opened) {
 // Chooses the first item of the list that can be reached once the list has come to rest.
 bool chooseItem(PlayContext& p, int list) {
   p.note("salon: choose from list " + std::to_string(list));
-  if (!waitSettled(p, thumbFile(list, 1), 4)) return false;
+  if (!p.waitSettled(thumbFile(list, 1), 4)) return false;
   for (int j = 1; j <= 10; ++j) {
-    if (!reachable(p, thumbFile(list, j))) continue;
+    if (!p.reachable(thumbFile(list, j))) continue;
     auto at = p.whereIs(thumbFile(list, j));
     if (!at) continue;
     p.tap(*at);
@@ -120,7 +72,7 @@ bool chooseItem(PlayContext& p, int list) {
 // gone; the trimmer then leaves by itself.
 bool trimTufts(PlayContext& p) {
   p.note("salon: trim");
-  auto trimmer = waitSettled(p, "SV_Trimmer1.png", 4, true);
+  auto trimmer = p.waitSettled("SV_Trimmer1.png", 4, true);
   if (!trimmer) return false;
   Vec2 finger = *trimmer;
   p.down(finger);
@@ -149,7 +101,7 @@ bool trimTufts(PlayContext& p) {
 // Turns the wheel by a finger dragged a quarter of the way round its left side.
 bool turnWheel(PlayContext& p) {
   p.note("salon: colour wheel");
-  auto wheel = waitSettled(p, "SV_ColoerWheel.png", 4);
+  auto wheel = p.waitSettled("SV_ColoerWheel.png", 4);
   if (!wheel) return false;
   // A point at angle a around the wheel, measured as the wheel measures it (90 = left of it).
   auto around = [&](float degrees) {
@@ -166,7 +118,7 @@ bool turnWheel(PlayContext& p) {
   }
   p.up(finger);
   p.frame();
-  return waitSettled(p, "SV_ColoerWheel.png", 2).has_value();
+  return p.waitSettled("SV_ColoerWheel.png", 2).has_value();
 }
 
 }  // namespace
@@ -190,7 +142,7 @@ bool playSalon(PlayContext& p) {
   if (!turnWheel(p)) return false;
 
   p.note("salon: close the hairstyles");
-  auto done = waitSettled(p, "SV_PanelDone.png", 2);
+  auto done = p.waitSettled("SV_PanelDone.png", 2);
   if (!done) return false;
   p.tap(*done);
   return p.waitFor([&] { return !p.whereIs("SV_ColoerWheel.png"); }, 1);
