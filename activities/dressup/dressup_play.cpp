@@ -1,6 +1,5 @@
 #include "activities/dressup/dressup_play.h"
 
-#include <optional>
 #include <string>
 
 #include "activities/dressup/dressup_tables.h"

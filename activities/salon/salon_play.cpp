@@ -1,7 +1,6 @@
 #include "activities/salon/salon_play.h"
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 

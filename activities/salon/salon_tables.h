@@ -85,6 +85,7 @@ enum Part : int {
   kPartCount
 };
 
+// One sprite of the puppy: its starting picture, place, z-order and visibility.
 struct PartSpec {
   const char* file;
   eng::Vec2 position;
