@@ -48,8 +48,7 @@ Action* pulse() {
 Scene* SalonView::createScene() { return makeScene<SalonView>(); }
 
 SalonView::SalonView() : kit::Activity("SalonView", {&Salon_Hint, &Salon_Setting}) {
-  // 1, 2. The base built the overlay and the HUD above the stage; then the colours The colours of
-  // the wheel's stops.
+  // 1, 2. The base has built the overlay and the HUD above the stage; then the wheel's colours.
   wheelColours = kWheelColours;
 
   // 3, 4. Background, and the wheel with its pointer, hidden until the hairstyle mode.
