@@ -60,8 +60,8 @@ void FaceItem(const Painter& p, int j, double x, double y, double w, double h) {
   const Rgb frame = kFrame[kind];
   // Arms reaching back over the ears.
   auto arms = [&](cairo_t* k) {
-    RoundRect(k, 2, kLensY - 14, 34, 9, 4);
-    RoundRect(k, kFaceW - 36, kLensY - 14, 34, 9, 4);
+    RoundRect(k, 8, kLensY - 14, 28, 9, 4);
+    RoundRect(k, kFaceW - 36, kLensY - 14, 28, 9, 4);
   };
   auto bridge = [&](cairo_t* k) {
     RoundRect(k, kLensL + 24, kLensY - 16, kLensR - kLensL - 48, 10, 5);
@@ -159,7 +159,7 @@ void FaceItem(const Painter& p, int j, double x, double y, double w, double h) {
       break;
     }
     case 5:  // swimming goggles on a strap
-      p.Shape([&](cairo_t* k) { RoundRect(k, 0, kLensY - 8, kFaceW, 16, 8); }, frame);
+      p.Shape([&](cairo_t* k) { RoundRect(k, 8, kLensY - 8, kFaceW - 16, 16, 8); }, frame);
       glassesOf(roundLens, pal::kSky, 0.45);
       break;
     case 6:  // big square glasses
@@ -172,7 +172,7 @@ void FaceItem(const Painter& p, int j, double x, double y, double w, double h) {
               for (int i = 0; i < 8; ++i) {
                 double a = i * kPi / 4;
                 cairo_new_sub_path(k);
-                Ellipse(k, cx + 38 * std::cos(a), kLensY + 36 * std::sin(a), 14, 14);
+                Ellipse(k, cx + 34 * std::cos(a), kLensY + 31 * std::sin(a), 11, 11);
               }
           },
           pal::kYellow);
@@ -208,7 +208,7 @@ void CapPath(cairo_t* k, int style) {
     for (int i = 0; i <= 8; ++i) {
       double a = a0 + (a1 - a0) * i / 8.0;
       cairo_new_sub_path(k);
-      Ellipse(k, kSkullX + rx * std::cos(a), kSkullY + ry * std::sin(a) + 8, 19, 19);
+      Ellipse(k, kSkullX + (rx - 14) * std::cos(a), kSkullY + (ry - 6) * std::sin(a) + 8, 13, 13);
     }
   }
   cairo_new_sub_path(k);
@@ -262,12 +262,12 @@ void HairExtras(cairo_t* k, int style) {
       break;
     case 3:  // a bun on top
       cairo_new_sub_path(k);
-      Ellipse(k, kSkullX, 22, 30, 20);
+      Ellipse(k, kSkullX, 26, 28, 17);
       break;
     case 4:  // two bunches at the sides
-      for (double cx : {18.0, 204.0}) {
+      for (double cx : {25.0, 200.0}) {
         cairo_new_sub_path(k);
-        Ellipse(k, cx, 100, 18, 34);
+        Ellipse(k, cx, 100, 16, 32);
       }
       break;
     case 5:  // a quiff curling up at the front
@@ -282,7 +282,7 @@ void HairExtras(cairo_t* k, int style) {
       cairo_move_to(k, kSkullX - 24, 34);
       for (int i = 0; i < 4; ++i) {
         double x0 = kSkullX - 24 + i * 12;
-        cairo_line_to(k, x0 + 6, 2 + 5 * (i % 2));
+        cairo_line_to(k, x0 + 6, 9 + 5 * (i % 2));
         cairo_line_to(k, x0 + 12, 22);
       }
       cairo_line_to(k, kSkullX + 24, 34);
