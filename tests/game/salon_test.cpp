@@ -10,7 +10,6 @@
 #include "activities/salon/salon_play.h"
 #include "activities/salon/salon_view.h"
 #include "app/globals.h"
-#include "app/routes.h"
 #include "engine/core/sprite.h"
 #include "engine/render/particles.h"
 #include "engine/ui/button.h"
@@ -24,8 +23,6 @@ using namespace eng;
 using namespace salon;
 
 namespace {
-
-const char* const kStepNames[kToolCount + 1] = {"", "eyes", "face item", "trimming", "hairstyle"};
 
 // Steps the director and notes, while the salon shows, when each of its four tasks was done
 // (as the stage shows them: new eyes, the worn item, the trimmed head, the hairstyle).
@@ -216,8 +213,8 @@ TEST_F(SalonTest, IntroSlidesTheToolsInAndShowsTheArrowAtTheStrip) {
   seconds(2.0);
   EXPECT_TRUE(near(view->characterLayer->position(), {0, 0}));
   EXPECT_TRUE(arrowShown());
-  EXPECT_TRUE(near(view->hint()->arrow()->position(), kToolArrowAt) ||
-              view->hint()->arrow()->position().distance(kToolArrowAt) < 6);
+  // The arrow bobs a few points above the place it marks.
+  EXPECT_LT(view->hint()->arrow()->position().distance(kToolArrowAt), 6);
   EXPECT_EQ(plays("Tool Entry & Exit 1.mp3"), 4u);
   EXPECT_FALSE(inStripWindow(view->toolButtons[4]));  // the strip shows its top
 }
@@ -233,14 +230,16 @@ TEST_F(SalonTest, ToolTapsWaitForTheirOwnIntro) {
   const IntroTap cases[] = {{1, 2.6, false}, {1, 2.75, true}, {2, 2.85, false}, {2, 2.95, true}};
   for (const IntroTap& c : cases) {
     SCOPED_TRACE("tool " + std::to_string(c.tool) + " at " + std::to_string(c.at));
-    SetUp();
+    if (&c != &cases[0]) {
+      TearDown();
+      SetUp();
+    }
     enter();
     seconds(c.at);
     tapTool(c.tool);
     EXPECT_EQ(view->currentTool, c.taken ? c.tool : 0);
     EXPECT_EQ(plays("Tap Button New.mp3"), 1u);
     EXPECT_EQ(view->itemPanel->numberOfRunningActions(), c.taken ? 1u : 0u);
-    TearDown();
   }
 }
 
