@@ -630,6 +630,22 @@ TEST_F(SalonTest, WheelFollowsTheFingerFromAnyPartOfIt) {
   up(aroundWheel(a0 - 30, gap.distance(kWheelAt)));
 }
 
+TEST_F(SalonTest, FingerTakesHoldOfTheWheelWhileItStillSpinsOpen) {
+  enterSettled();
+  trimAll();
+  tapTool(kHairstyle);
+  seconds(0.5);  // the opening spin is a quarter done
+  float r0 = view->colourWheel->rotation();
+  ASSERT_GT(r0, 0);
+  ASSERT_LT(r0, kWheelOpenSpin);
+  turnWheel(90, 135);
+  WheelSnap snap = wheelSnap(r0 + 45);
+  EXPECT_EQ(view->hairStyle->color(), kWheelColours[size_t(snap.entry)]);
+  seconds(2);
+  // The wheel rests where the finger left it and shows the colour it gave.
+  EXPECT_EQ(view->colourWheel->rotation(), snap.to);
+}
+
 TEST_F(SalonTest, TouchOnTheHiddenWheelSnapsItWithoutTurningIt) {
   enterSettled();
   trimAll();
