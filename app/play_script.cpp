@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
+#include "engine/ui/scroll_view.h"
 
 using namespace eng;
 
@@ -151,3 +152,48 @@ std::optional<Vec2> PlayContext::whereIsNear(const std::string& picture, Vec2 ne
 }
 
 void PlayContext::note(const std::string& stepName) { note_ = stepName; }
+
+Node* PlayContext::reachable(const std::string& picture) const {
+  for (Node* n : shown(picture)) {
+    Size s = n->contentSize();
+    if (visibleThroughScrollViews(n, n->toWorld({s.width / 2, s.height / 2}))) return n;
+  }
+  return nullptr;
+}
+
+namespace {
+// Where a node shows on screen: two corners, layer coordinates.
+struct Footprint {
+  Vec2 low, high;
+  Vec2 centre() const { return (low + high) * 0.5f; }
+};
+}  // namespace
+
+std::optional<Vec2> PlayContext::waitSettled(const std::string& picture, double timeout,
+                                             bool pulses) {
+  auto footprint = [&]() -> std::optional<Footprint> {
+    auto v = shown(picture);
+    if (v.empty()) return std::nullopt;
+    Node* n = v.front();
+    Size s = n->contentSize();
+    return Footprint{worldToLayer(n->toWorld({0, 0})),
+                     worldToLayer(n->toWorld({s.width, s.height}))};
+  };
+  std::optional<Footprint> last;
+  int still = 0;
+  bool ok = waitFor(
+      [&] {
+        auto now = footprint();
+        if (now && last && now->centre().distance(last->centre()) < 0.01f &&
+            (pulses ||
+             (now->low.distance(last->low) < 0.01f && now->high.distance(last->high) < 0.01f)))
+          ++still;
+        else
+          still = 0;
+        last = now;
+        return still >= 6;
+      },
+      timeout);
+  if (!ok || !last) return std::nullopt;
+  return last->centre();
+}

@@ -54,6 +54,13 @@ class PlayContext {
   // The centre of a shown node of the picture within radius of near (layer coordinates).
   std::optional<eng::Vec2> whereIsNear(const std::string& picture, eng::Vec2 near,
                                        float radius) const;
+  // The first node showing the picture that a finger can reach: shown, and not scrolled out of
+  // the window of a scroll view it sits in (null when none).
+  eng::Node* reachable(const std::string& picture) const;
+  // Waits until the picture shows and has stopped moving, turning and (unless it pulses)
+  // changing size for a few frames; returns its centre in layer coordinates.
+  std::optional<eng::Vec2> waitSettled(const std::string& picture, double timeout,
+                                       bool pulses = false);
   // Layer coordinates of a node's centre (its content box centre).
   static eng::Vec2 centreOf(const eng::Node* n);
   // Converts layer coordinates to world points and back (through the fit scale).

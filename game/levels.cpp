@@ -9,6 +9,8 @@
 #include "activities/dressup/dressup_view.h"
 #include "activities/feeding/feeding_play.h"
 #include "activities/feeding/feeding_view.h"
+#include "activities/salon/salon_play.h"
+#include "activities/salon/salon_view.h"
 #include "activities/vet/vet_play.h"
 #include "activities/vet/vet_view.h"
 #include "screens/level_screen.h"
@@ -32,7 +34,7 @@ constexpr Level kLevels[] = {
     {"BathView", &BathView::createScene, &playBath, TransitionKind::FadeBlack, 0.5f},
     {"DressupView", &DressupView::createScene, &playDressup, TransitionKind::CrossFade, 0.5f},
     {"EatingView", &EatingView::createScene, &playFeeding, TransitionKind::CrossFade, 0.5f},
-    {"SalonView", &placeholder<3>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"SalonView", &SalonView::createScene, &playSalon, TransitionKind::CrossFade, 0.5f},
     {"CareView", &CareView::createScene, &playCare, TransitionKind::CrossFade, 0.5f},
     {"DogHouseView", &DogHouseView::createScene, &playDogHouse, TransitionKind::CrossFade, 0.5f},
     {"PlayingView", &placeholder<6>, nullptr, TransitionKind::CrossFade, 0.5f},

@@ -1,62 +1,13 @@
 #include "activities/dressup/dressup_play.h"
 
-#include <optional>
 #include <string>
 
 #include "activities/dressup/dressup_tables.h"
 #include "app/globals.h"
-#include "engine/ui/scroll_view.h"
 
 using namespace eng;
 
 namespace {
-
-// The first node showing the picture that a finger can reach: shown, and not scrolled out of
-// the window of a scroll view it sits in.
-Node* reachable(const PlayContext& p, const std::string& picture) {
-  for (Node* n : p.shown(picture)) {
-    Size s = n->contentSize();
-    if (visibleThroughScrollViews(n, n->toWorld({s.width / 2, s.height / 2}))) return n;
-  }
-  return nullptr;
-}
-
-// Where the picture's node shows on screen (two corners, layer coordinates).
-struct Footprint {
-  Vec2 low, high;
-};
-std::optional<Footprint> footprint(const PlayContext& p, const std::string& picture) {
-  auto v = p.shown(picture);
-  if (v.empty()) return std::nullopt;
-  Node* n = v.front();
-  Size s = n->contentSize();
-  return Footprint{PlayContext::worldToLayer(n->toWorld({0, 0})),
-                   PlayContext::worldToLayer(n->toWorld({s.width, s.height}))};
-}
-
-// Waits until the picture is shown and has neither moved nor (unless it pulses) changed size for
-// a few frames; returns its centre in layer coordinates.
-std::optional<Vec2> waitSettled(PlayContext& p, const std::string& picture, double timeout,
-                                bool pulses = false) {
-  std::optional<Footprint> last;
-  int still = 0;
-  bool ok = p.waitFor(
-      [&] {
-        auto now = footprint(p, picture);
-        auto centre = [](const Footprint& f) { return (f.low + f.high) * 0.5f; };
-        if (now && last && centre(*now).distance(centre(*last)) < 0.01f &&
-            (pulses ||
-             (now->low.distance(last->low) < 0.01f && now->high.distance(last->high) < 0.01f)))
-          ++still;
-        else
-          still = 0;
-        last = now;
-        return still >= 6;
-      },
-      timeout);
-  if (!ok || !last) return std::nullopt;
-  return (last->low + last->high) * 0.5f;
-}
 
 // Drags a scroll view's content up or down by about 250 points and lets it come to rest.
 void scrollStrip(PlayContext& p, Vec2 at, bool showLower) {
@@ -78,9 +29,9 @@ bool openCategory(PlayContext& p, int k) {
   using namespace dressup;
   const Vec2 stripMiddle{kStripPosition.x + kIconX, kStripPosition.y + kStripSize.height / 2};
   for (int attempt = 0; attempt < 6; ++attempt) {
-    auto at = waitSettled(p, iconFile(k), 5);
+    auto at = p.waitSettled(iconFile(k), 5);
     if (!at) return false;
-    if (reachable(p, iconFile(k))) {
+    if (p.reachable(iconFile(k))) {
       p.tap(*at);
       return p.waitFor([&] { return !p.shown(selectedIconFile(k)).empty(); }, 1);
     }
@@ -93,9 +44,9 @@ bool openCategory(PlayContext& p, int k) {
 // rest at its top; returns its number.
 int chooseItem(PlayContext& p, int c) {
   p.note("dress-up: choose an item of category " + std::to_string(c));
-  if (!waitSettled(p, thumbFile(c, 1), 4)) return 0;
+  if (!p.waitSettled(thumbFile(c, 1), 4)) return 0;
   for (int j = 1; j <= dressup::kItemCount; ++j) {
-    if (!reachable(p, thumbFile(c, j))) continue;
+    if (!p.reachable(thumbFile(c, j))) continue;
     auto at = p.whereIs(thumbFile(c, j));
     if (!at) continue;
     p.tap(*at);
@@ -120,7 +71,7 @@ bool playDressup(PlayContext& p) {
 
   p.note("dress-up: take a photo");
   // The camera slides in from the left edge once every category is dressed.
-  auto camera = waitSettled(p, "camera.png", 3);
+  auto camera = p.waitSettled("camera.png", 3);
   if (!camera || camera->x < -mrXMaxGap) return false;
   p.tap(*camera);
   p.wait(1.0);  // the photo is handed to the host 0.6 s after the tap
