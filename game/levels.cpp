@@ -11,6 +11,8 @@
 #include "activities/feeding/feeding_view.h"
 #include "activities/salon/salon_play.h"
 #include "activities/salon/salon_view.h"
+#include "activities/surgery/surgery_play.h"
+#include "activities/surgery/surgery_view.h"
 #include "activities/vet/vet_play.h"
 #include "activities/vet/vet_view.h"
 #include "screens/level_screen.h"
@@ -38,7 +40,7 @@ constexpr Level kLevels[] = {
     {"CareView", &CareView::createScene, &playCare, TransitionKind::CrossFade, 0.5f},
     {"DogHouseView", &DogHouseView::createScene, &playDogHouse, TransitionKind::CrossFade, 0.5f},
     {"PlayingView", &placeholder<6>, nullptr, TransitionKind::CrossFade, 0.5f},
-    {"SurgeryView", &placeholder<7>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"SurgeryView", &SurgeryView::createScene, &playSurgery, TransitionKind::CrossFade, 0.5f},
 };
 static_assert(std::size(kLevels) == kLevelCount, "one row per level index");
 

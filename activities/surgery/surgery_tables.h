@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/math.h"
+#include "kit/tool_tray.h"
 
 namespace surgery {
 
@@ -26,46 +27,42 @@ enum Tool : int {
   kScanner = 6,
 };
 
-// Resting place of each tool's button; tools 4 to 6 take the slots of tools 1 to 3.
-constexpr std::array<eng::Vec2, kToolCount + 1> kToolSlots = {
-    {{0, 0}, {1035, 382}, {1035, 253}, {1035, 125}, {1035, 382}, {1035, 253}, {1035, 125}}};
+// The three slots of the tool column (slot 1 at the top); tools 4 to 6 take the slots of tools
+// 1 to 3 after the tool set change.
+constexpr std::array<eng::Vec2, 3> kSlots = {{{1035, 382}, {1035, 253}, {1035, 125}}};
 
-// Buttons wait this far right of their slot until they slide in.
-constexpr float kOffScreenDx = 900;
-
-// Picture of the tool in the child's hand (tool 1 carries the chosen medicine instead).
-constexpr std::array<const char*, kToolCount + 1> kToolSpriteFiles = {
-    "",
-    "",
-    "CV_UseTool7.png",
-    "CV_UseTool10.png",
-    "Surgery_UseTool4.png",
-    "CV_UseTool3.png",
-    "Surgery_UseTool7.png",
-};
-
-// Icon on each tool's button, and tool 1's icon while its panel is open.
-constexpr std::array<const char*, kToolCount + 1> kToolIconFiles = {
-    "",
-    "Surgery_ToolThumb1.png",
-    "Surgery_ToolThumb2.png",
-    "Surgery_ToolThumb3.png",
-    "Surgery_ToolThumb4.png",
-    "Surgery_ToolThumb5.png",
-    "Surgery_ToolThumb6.png",
-};
+// The six tools (tools[0] is tool 1): the icon on the button and the picture in the hand (tool 1
+// carries the chosen medicine instead). Group 1 shrinks away when group 2 slides in.
+constexpr std::array<kit::ToolDef, kToolCount> kTools = {{
+    {.icon = "Surgery_ToolThumb1.png", .held = nullptr, .slot = 1, .group = 1},
+    {.icon = "Surgery_ToolThumb2.png", .held = "CV_UseTool7.png", .slot = 2, .group = 1},
+    {.icon = "Surgery_ToolThumb3.png", .held = "CV_UseTool10.png", .slot = 3, .group = 1},
+    {.icon = "Surgery_ToolThumb4.png",
+     .held = "Surgery_UseTool4.png",
+     .slot = 1,
+     .group = 2,
+     .rubSound = "towel rub.mp3",
+     .rubThrottle = 0.79f},
+    {.icon = "Surgery_ToolThumb5.png", .held = "CV_UseTool3.png", .slot = 2, .group = 2},
+    {.icon = "Surgery_ToolThumb6.png", .held = "Surgery_UseTool7.png", .slot = 3, .group = 2},
+}};
+// Tool 1's icon while its panel is open.
 constexpr const char* kMedicineIconInUse = "Surgery_ToolThumb1_1.png";
 
-constexpr const char* kButtonIdle = "Surgery_Btn1.png";
-constexpr const char* kButtonInUse = "Surgery_Btn2.png";
-constexpr eng::Vec2 kDoneSignAt{97, 27};
+constexpr kit::TrayLook kLook = {.button = "Surgery_Btn1.png",
+                                 .pressed = "Surgery_Btn2.png",
+                                 .badgeAt = {97, 27},
+                                 .buttonZ = 0,
+                                 .heldZ = 20};
 
-// Slide-in delays of each button (tools 1 to 3 when the stage is built, 4 to 6 after the tool
-// set change) and the shrink delays of a group leaving its slots.
-constexpr std::array<float, kToolCount + 1> kSlideInDelay = {0, 1.0f, 1.3f, 1.6f, 1.3f, 1.5f, 1.7f};
-constexpr float kSlideInTime = 0.6f;
-constexpr std::array<float, 4> kShrinkDelay = {0, 0.3f, 0.5f, 0.7f};
-constexpr float kShrinkTime = 0.5f;
+// Where tool n's button rests.
+constexpr eng::Vec2 slotOf(int n) { return kSlots[size_t(kTools[size_t(n - 1)].slot - 1)]; }
+
+// Slide-in delays: group 1 when the stage is built, group 2 after the tool set change, each
+// next button this much later; the shrink of a group leaving its slots.
+constexpr float kFirstGroupDelay = 1.0f, kFirstGroupGap = 0.3f;
+constexpr float kSecondGroupDelay = 1.3f, kSecondGroupGap = 0.2f;
+constexpr float kLeaveDelay = 0.3f, kLeaveGap = 0.2f, kLeaveTime = 0.5f;
 
 // Where the tool's hit box sits relative to the finger while the tool is dragged (the towel has
 // a second one).
@@ -74,8 +71,8 @@ constexpr std::array<eng::Vec2, kToolCount + 1> kHitBoxOffset = {
 constexpr eng::Vec2 kTowelSecondHitBoxOffset{30, -40};
 
 // Opacity marks: 255 usable, 254 waiting or spent.
-constexpr int kActive = 255;
-constexpr int kInactive = 254;
+constexpr int kActive = kit::kUsable;
+constexpr int kInactive = kit::kUnusable;
 
 // --- The puppy --------------------------------------------------------------------------------
 
@@ -114,7 +111,7 @@ constexpr eng::Vec2 kMouthTargetAt{542, 226};
 
 // --- Tools ------------------------------------------------------------------------------------
 
-constexpr int kToolSpriteZ = 20;
+constexpr int kToolSpriteZ = kLook.heldZ;
 
 // The medicine panel and its five medicines (in the panel's space).
 constexpr eng::Vec2 kMedicinePanelAt{910, 263};

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "engine/actions/actions.h"
-#include "engine/core/director.h"
 #include "engine/render/clipping_node.h"
 #include "engine/render/progress_timer.h"
 #include "kit/hand_indication.h"
@@ -16,49 +14,43 @@ using namespace surgery;
 
 namespace {
 
-constexpr const char* kEntrySound = "Tool Entry & Exit 1.mp3";
-
 std::string numbered(const char* prefix, int n, const char* suffix = ".png") {
   return prefix + std::to_string(n) + suffix;
 }
 
 Action* breathe() {
-  return act::forever(act::seq(
-      {act::scaleTo(kBreathHalf, kBreathScale), act::scaleTo(kBreathHalf, 1.0f)}));
+  return act::forever(
+      act::seq({act::scaleTo(kBreathHalf, kBreathScale), act::scaleTo(kBreathHalf, 1.0f)}));
 }
 
 }  // namespace
 
+std::span<const kit::Step<SurgeryView>> SurgeryView::stepTable() {
+  using V = SurgeryView;
+  static constexpr kit::Step<V> kSteps[] = {
+      {"medicine", &V::medicineBegan, &V::medicineMoved, &V::medicineEnded, &V::medicineDone},
+      {"breathing mask", &V::pressAt, &V::maskMoved, &V::toolEnded, &V::maskDone},
+      {"injection", &V::pressAt, &V::syringeMoved, &V::toolEnded, &V::injectionDone},
+      {"towel", &V::pressAt, &V::towelMoved, &V::toolEnded, nullptr},
+      {"eye drops", &V::pressAt, &V::dropsMoved, &V::toolEnded, &V::dropsDone},
+      {"x-ray scan", &V::pressAt, &V::scannerMoved, &V::toolEnded, &V::openBonePuzzle},
+      {"bone puzzle", &V::boneBegan, &V::boneMoved, &V::boneEnded, &V::bonesDone},
+  };
+  return kSteps;
+}
+
 Scene* SurgeryView::createScene() { return makeScene<SurgeryView>(); }
 
-SurgeryView::SurgeryView() {
-  setName("SurgeryView");
-  buildStage();
-}
-
-SurgeryView::~SurgeryView() {
-  // The globals point at this scene's overlay and HUD only while it lives.
-  if (Surgery_hint && Surgery_hint->parent() == this) Surgery_hint = nullptr;
-  if (Surgery_Setting && Surgery_Setting->parent() == this) Surgery_Setting = nullptr;
-}
-
-// --- Building the stage -----------------------------------------------------------------------
-
-void SurgeryView::buildStage() {
-  touchCounter = 1;
-  Surgery_hint = Hand_Indication::create();
-  addChild(Surgery_hint, 50);
-  Surgery_Setting = setting_panel::create();
-  addChild(Surgery_Setting, 50);
-
+SurgeryView::SurgeryView() : kit::Activity("SurgeryView") {
+  useSteps(steps);
   background = createSprite(this, "Surgery_BG.png", kCanvasCentre, 1, 1, 0);
   buildCharacter();
   buildTools();
   buildBonePuzzle();
-
-  registerInput();
-  applyFitScale();
+  finishBuilding();
 }
+
+// --- Building the stage -----------------------------------------------------------------------
 
 void SurgeryView::buildCharacter() {
   characterLayer = Layer::create();
@@ -87,27 +79,9 @@ void SurgeryView::buildCharacter() {
 }
 
 void SurgeryView::buildTools() {
-  for (int n = 1; n <= kToolCount; ++n) {
-    Vec2 slot = kToolSlots[size_t(n)];
-    Sprite* button = createSprite(this, kButtonIdle, {slot.x + kOffScreenDx, slot.y}, 1, 1, 0);
-    button->setOpacity(kInactive);
-    toolButtons[size_t(n)] = button;
-    Size bs = button->contentSize();
-    toolIcons[size_t(n)] =
-        createSprite(button, kToolIconFiles[size_t(n)], {bs.width / 2, bs.height / 2}, 1, 1, 0);
-    doneSigns[size_t(n)] = createSprite(button, "BV_DoneSign.png", kDoneSignAt, 0, 0, 0);
-    if (n >= 2) {
-      toolSprites[size_t(n)] =
-          createSprite(this, kToolSpriteFiles[size_t(n)], {0, 0}, 1, 1, kToolSpriteZ);
-      toolSprites[size_t(n)]->setVisible(false);
-    }
-  }
-
-  toolButtons[kMedicine]->setOpacity(kActive);
-  for (int n = 1; n <= 3; ++n)
-    slideIn(n, [this, n] {
-      if (n == kMedicine) ToolHint(kMedicine);
-    });
+  tray.build(this, hint(), kLook, kSlots, kTools);
+  tray.ready(kMedicine);
+  tray.arriveGroup(1, kFirstGroupDelay, kFirstGroupGap, kit::OnLanding::Point);
 
   medicinePanel = createSprite(this, "CV_SidePanel.png", kMedicinePanelAt, 1, 0, 2);
   for (int i = 1; i <= kMedicineCount; ++i) {
@@ -122,7 +96,7 @@ void SurgeryView::buildTools() {
   toolHitBox2 = createSprite(this, "CloseNormal.png", {0, 0}, 1, 1, kToolSpriteZ);
   toolHitBox2->setVisible(false);
 
-  Sprite* mask = toolSprites[kMask];
+  Sprite* mask = tray.held(kMask);
   maskGaugeBack = createSprite(mask, "CV_UseTool7_1.png", kMaskGaugeAt, 1, 1, 1);
   maskGauge = ProgressTimer::create(Sprite::create("CV_UseTool7_2.png"));
   maskGauge->setMidpoint({0, 0.5f});
@@ -131,7 +105,7 @@ void SurgeryView::buildTools() {
   maskGauge->setPercentage(0);
   mask->addChild(maskGauge, 1);
 
-  Sprite* syringe = toolSprites[kSyringe];
+  Sprite* syringe = tray.held(kSyringe);
   syringeFill = createSprite(syringe, "CV_UseTool10_1.png", kSyringeFillAt, 1, 1, -1);
   syringeFill->setAnchorPoint({0, 0.5f});
   syringePlunger = createSprite(syringe, "CV_UseTool10_2.png", kSyringePlungerAt, 1, 1, -1);
@@ -150,7 +124,7 @@ void SurgeryView::buildTools() {
     eyeDrops[size_t(d)]->setVisible(false);
   }
 
-  Sprite* scanner = toolSprites[kScanner];
+  Sprite* scanner = tray.held(kScanner);
   scannerWindow = createSprite(scanner, "Surgery_UseTool7_1.png", kScannerWindowAt, 1, 1, -1);
   scannerWindow->setOpacity(kScannerWindowOpacity);
   xrayClip->setStencil(scanner);
@@ -178,10 +152,9 @@ void SurgeryView::buildBonePuzzle() {
 // --- Buttons and hints ------------------------------------------------------------------------
 
 void SurgeryView::ToolHint(int n) {
-  if (n < 1 || n > kToolCount) return;
-  // Buttons 1 to 3 stay at their slots after they have shrunk away.
-  Vec2 p = toolButtons[size_t((n - 1) % 3 + 1)]->position();
-  Surgery_hint->ArrowHint({p.x - 70, p.y}, -90, 0, 0.8f, -1);
+  // Buttons 1 to 3 stay at their slots after they have shrunk away, so the arrow always points
+  // at tool n's slot.
+  tray.pointAt(n);
 }
 
 void SurgeryView::ShowHint(int n) {
@@ -206,58 +179,13 @@ void SurgeryView::ShowHint(int n) {
     default:
       return;
   }
-  Surgery_hint->ArrowHint(at, 0, 0, 0.8f, -1);
+  hint()->ArrowHint(at, 0, 0, 0.8f, -1);
 }
 
 void SurgeryView::idleLook(int n) {
-  toolButtons[size_t(n)]->setTexture(kButtonIdle);
-  toolIcons[size_t(n)]->setTexture(kToolIconFiles[size_t(n)]);
-  toolIcons[size_t(n)]->setVisible(true);
-}
-
-void SurgeryView::inUseLook(int n) {
-  toolButtons[size_t(n)]->setTexture(kButtonInUse);
-  if (n == kMedicine)
-    toolIcons[size_t(n)]->setTexture(kMedicineIconInUse);
-  else
-    toolIcons[size_t(n)]->setVisible(false);
-}
-
-void SurgeryView::popDoneSign(int n, std::function<void()> then) {
-  doneSigns[size_t(n)]->runAction(
-      act::seq({act::scaleTo(0.3f, 1.0f), act::rotateBy(0.5f, 360), act::scaleTo(0.2f, 1.1f),
-                act::scaleTo(0.2f, 1.0f), act::call([then] {
-                  if (then) then();
-                })}));
-}
-
-bool SurgeryView::usable(int n) const {
-  // A button shrunk away has an empty box; one at the same slot shown now takes the tap.
-  const Sprite* b = toolButtons[size_t(n)];
-  return b->opacity() == kActive && b->scaleX() > 0 && b->scaleY() > 0;
-}
-
-void SurgeryView::slideIn(int n, std::function<void()> then) {
-  toolButtons[size_t(n)]->runAction(act::seq(
-      {act::delay(kSlideInDelay[size_t(n)]),
-       act::easeBackOut(act::moveTo(kSlideInTime, kToolSlots[size_t(n)])), act::call([then] {
-         playEffect(kEntrySound);
-         if (then) then();
-       })}));
-}
-
-void SurgeryView::shrinkAway(int n, float delay) {
-  toolButtons[size_t(n)]->runAction(
-      act::seq({act::delay(delay), act::easeBackOut(act::scaleTo(kShrinkTime, 0)),
-                act::call([] { playEffect(kEntrySound); })}));
-}
-
-void SurgeryView::toolSetChange() {
-  for (int n = 1; n <= 3; ++n) shrinkAway(n, kShrinkDelay[size_t(n)]);
-  for (int n = 4; n <= 6; ++n)
-    slideIn(n, [this, n] {
-      if (n == kTowel) ShowHint(kTowel);
-    });
+  tray.button(n)->setTexture(kLook.button);
+  tray.icon(n)->setTexture(kTools[size_t(n - 1)].icon);
+  tray.icon(n)->setVisible(true);
 }
 
 bool SurgeryView::medicinePanelOpen() const {
@@ -281,241 +209,230 @@ bool* SurgeryView::heldFlag(int n) {
   }
 }
 
-// --- Touch began ------------------------------------------------------------------------------
-
-bool SurgeryView::onTouchBegan(Touch* t) {
-  Vec2 world = t->location();
-  touchPoint = toLocal(world);
-
-  for (int n = 1; n <= kToolCount; ++n) {
-    if (usable(n) && toolButtons[size_t(n)]->boundingBox().contains(touchPoint)) {
-      pressTool(n);
-      break;
-    }
-  }
-
-  // Nothing in the collapsed panel can be hit (and its space has no inverse then).
-  if (medicinePanelOpen()) {
-    Vec2 inPanel = medicinePanel->toLocal(world);
-    for (int i = 1; i <= kMedicineCount; ++i) {
-      Sprite* m = medicines[size_t(i)];
-      if (m->opacity() == kActive && m->isVisible() && m->boundingBox().contains(inPanel)) {
-        pickMedicine(i);
-        break;
-      }
-    }
-  }
-
-  for (int i = 1; i <= kBoneCount; ++i) {
-    Sprite* b = boneThumbs[size_t(i)];
-    if (b->opacity() == kActive && b->boundingBox().contains(touchPoint)) {
-      pickBone(i);
-      break;
-    }
-  }
-  return true;
+int SurgeryView::heldTool() const {
+  const bool held[] = {maskHeld, syringeHeld, towelHeld, dropsHeld, scannerHeld};
+  for (int n = kMask; n <= kScanner; ++n)
+    if (held[n - kMask]) return n;
+  return 0;
 }
 
-void SurgeryView::pressTool(int n) {
-  Tap_Sound();
-  Surgery_hint->HideArrow();
+// --- Touches ----------------------------------------------------------------------------------
+
+// A tap on a usable tool button (a button shrunk away has an empty box, so a tap at its slot
+// reaches only the one shown there now).
+void SurgeryView::pressAt(Vec2 p) {
+  int n = tray.toolAt(p);
+  if (n == 0) return;
+  tray.press(n);
   if (n == kMedicine) {
     medicinePanel->runAction(act::scaleTo(kPanelOpenTime, 1, 1));
     Sprite* first = medicines[1];
     first->stopAllActions();
     first->runAction(act::forever(
         act::seq({act::scaleTo(kPulseHalf, kPulseLow), act::scaleTo(kPulseHalf, 1.0f)})));
-    inUseLook(n);
+    tray.icon(n)->setTexture(kMedicineIconInUse);
     return;
   }
   *heldFlag(n) = true;
   ShowHint(n);
-  inUseLook(n);
+  tray.icon(n)->setVisible(false);
 }
 
-void SurgeryView::pickMedicine(int i) {
-  Tap_Sound();
-  medicines[1]->stopAllActions();
-  medicines[size_t(i)]->setVisible(false);
-  medicineDrags[size_t(i)]->setVisible(true);
-  medicineDrags[size_t(i)]->setPosition(touchPoint);
-  medicineHeld = true;
-  chosenMedicine = i;
-  Surgery_hint->ArrowHint(mouthTarget->position(), 0, 0, 0.8f, -1);
+void SurgeryView::carry(int n, Vec2 p) {
+  tray.follow(n, p);
+  toolHitBox->setPosition(p + kHitBoxOffset[size_t(n)]);
+  if (n == kTowel) toolHitBox2->setPosition(p + kTowelSecondHitBoxOffset);
 }
 
-void SurgeryView::pickBone(int i) {
-  Tap_Sound();
-  boneHeld = true;
-  chosenBone = i;
-  Sprite* place = placedBones[size_t(i)];
-  place->setOpacity(kBoneHintOpacity);
-  place->runAction(act::blink(kBoneHintTime, kBoneHintBlinks));
+void SurgeryView::toolEnded(Vec2) {
+  int n = heldTool();
+  if (n == 0) return;
+  // Let go short of its target: the tool goes back into its button, still usable.
+  tray.putBack(n);
+  *heldFlag(n) = false;
+  hint()->HideArrow();
+  ToolHint(n);
+  idleLook(n);
 }
 
-// --- Touch moved ------------------------------------------------------------------------------
+// --- 1. Medicine ------------------------------------------------------------------------------
 
-void SurgeryView::onTouchMoved(Touch* t) {
-  touchPoint = toLocal(t->location());
-  if (medicineHeld)
-    moveMedicine();
-  else if (maskHeld)
-    moveMask();
-  else if (syringeHeld)
-    moveSyringe();
-  else if (towelHeld)
-    moveTowel();
-  else if (dropsHeld)
-    moveDrops();
-  else if (scannerHeld)
-    moveScanner();
-  else if (boneHeld)
-    moveBone();
+void SurgeryView::medicineBegan(Vec2 p) {
+  pressAt(p);
+  // Nothing in the collapsed panel can be hit (and its space has no inverse then).
+  if (!medicinePanelOpen()) return;
+  Vec2 inPanel = medicinePanel->toLocal(touchWorld());
+  for (int i = 1; i <= kMedicineCount; ++i) {
+    Sprite* m = medicines[size_t(i)];
+    if (m->opacity() != kActive || !m->boundingBox().contains(inPanel)) continue;
+    Tap_Sound();
+    medicines[1]->stopAllActions();
+    m->setVisible(false);
+    medicineDrags[size_t(i)]->setVisible(true);
+    medicineDrags[size_t(i)]->setPosition(p);
+    medicineHeld = true;
+    chosenMedicine = i;
+    hint()->ArrowHint(mouthTarget->position(), 0, 0, 0.8f, -1);
+    return;
+  }
 }
 
-void SurgeryView::carry(int n) {
-  toolIcons[size_t(n)]->setVisible(false);
-  toolSprites[size_t(n)]->setVisible(true);
-  toolSprites[size_t(n)]->setPosition(touchPoint);
-  toolHitBox->setPosition(touchPoint + kHitBoxOffset[size_t(n)]);
-  if (n == kTowel) toolHitBox2->setPosition(touchPoint + kTowelSecondHitBoxOffset);
-}
-
-void SurgeryView::moveMedicine() {
+void SurgeryView::medicineMoved(Vec2 p) {
+  if (!medicineHeld) return;
   Sprite* drag = medicineDrags[size_t(chosenMedicine)];
-  drag->setPosition(touchPoint);
+  drag->setPosition(p);
   if (drag->boundingBox().intersects(mouthTarget->boundingBox())) giveMedicine();
 }
 
+void SurgeryView::medicineEnded(Vec2) {
+  if (!medicineHeld) return;
+  medicines[size_t(chosenMedicine)]->setVisible(true);
+  medicineDrags[size_t(chosenMedicine)]->setVisible(false);
+  medicineHeld = false;
+  hint()->HideArrow();
+}
+
 void SurgeryView::giveMedicine() {
-  Surgery_hint->HideArrow();
+  hint()->HideArrow();
   Sprite* drag = medicineDrags[size_t(chosenMedicine)];
   drag->setPosition(mouthTarget->position());
   drag->runAction(act::scaleTo(kMedicineShrinkTime, 0));
   medicineHeld = false;
   TouchMethod(kMedicineQuiet);
   playEffect("pop_up_open.mp3");
-  Surgery_hint->Particle(mouthTarget->position(), 0.2f, false);
+  hint()->Particle(mouthTarget->position(), 0.2f, false);
   medicinePanel->runAction(act::scaleTo(kMedicineShrinkTime, 0, 0));
-  toolButtons[kMedicine]->setOpacity(kInactive);
-  toolButtons[kMask]->setOpacity(kActive);
-  popDoneSign(kMedicine);
+  steps.finish();
+}
+
+void SurgeryView::medicineDone() {
+  tray.ready(kMask);
+  tray.finish(kMedicine);
   ToolHint(kMask);
   idleLook(kMedicine);
 }
 
-void SurgeryView::moveMask() {
-  carry(kMask);
+// --- 2. Breathing mask ------------------------------------------------------------------------
+
+void SurgeryView::maskMoved(Vec2 p) {
+  if (!maskHeld) return;
+  carry(kMask, p);
   if (mouthTarget->opacity() == kActive &&
       toolHitBox->boundingBox().intersects(mouthTarget->boundingBox()))
     maskOn();
 }
 
 void SurgeryView::maskOn() {
-  Surgery_hint->HideArrow();
+  hint()->HideArrow();
+  // The mouth takes the mask once.
   mouthTarget->setOpacity(kInactive);
   lips->setVisible(true);
-  Sprite* mask = toolSprites[kMask];
+  Sprite* mask = tray.held(kMask);
   mask->setPosition(kMaskOnMouth);
-  maskGauge->runAction(
-      act::seq({act::delay(kGaugeDelay), act::progressTo(kGaugeFillTime, 100)}));
+  maskGauge->runAction(act::seq({act::delay(kGaugeDelay), act::progressTo(kGaugeFillTime, 100)}));
   maskHeld = false;
-  toolButtons[kMask]->setOpacity(kInactive);
+  tray.retire(kMask);
   playEffect("A_Breathing.mp3");
+  // The puppy holds still under the mask.
   characterLayer->stopAllActions();
   characterLayer->setScale(1);
-  mask->runAction(act::seq({act::delay(kMaskOnTime), act::call([this, mask] {
-                              mask->setVisible(false);
-                              toolIcons[kMask]->setVisible(true);
-                              lips->setVisible(false);
-                              characterLayer->runAction(breathe());
-                              toolButtons[kSyringe]->setOpacity(kActive);
-                              Surgery_hint->Particle(mouthTarget->position(), 0.2f, false);
-                              popDoneSign(kMask);
-                              ToolHint(kSyringe);
-                              idleLook(kMask);
-                            })}));
+  mask->runAction(act::seq({act::delay(kMaskOnTime), act::call([this] { steps.finish(); })}));
 }
 
-void SurgeryView::moveSyringe() {
-  carry(kSyringe);
+void SurgeryView::maskDone() {
+  tray.held(kMask)->setVisible(false);
+  tray.icon(kMask)->setVisible(true);
+  lips->setVisible(false);
+  characterLayer->runAction(breathe());
+  tray.ready(kSyringe);
+  hint()->Particle(mouthTarget->position(), 0.2f, false);
+  tray.finish(kMask);
+  ToolHint(kSyringe);
+  idleLook(kMask);
+}
+
+// --- 3. Injection -----------------------------------------------------------------------------
+
+void SurgeryView::syringeMoved(Vec2 p) {
+  if (!syringeHeld) return;
+  carry(kSyringe, p);
   if (toolHitBox->boundingBox().intersects(chestTarget->boundingBox())) inject();
 }
 
 void SurgeryView::inject() {
-  Surgery_hint->HideArrow();
-  // One injection only: the button is spent at the moment of contact, so the tool set change
-  // cannot run twice however quickly the syringe is taken again.
-  toolButtons[kSyringe]->setOpacity(kInactive);
-  redHead->runAction(
-      act::seq({act::delay(kRedHeadFadeDelay), act::fadeTo(kRedHeadFadeTime, 0)}));
-  Sprite* syringe = toolSprites[kSyringe];
+  hint()->HideArrow();
+  // One injection only: the button is spent at the moment of contact, so taking the syringe
+  // again before it has left can neither inject twice nor run the tool set change twice.
+  tray.retire(kSyringe);
+  redHead->runAction(act::seq({act::delay(kRedHeadFadeDelay), act::fadeTo(kRedHeadFadeTime, 0)}));
+  Sprite* syringe = tray.held(kSyringe);
   syringe->setPosition(kSyringeAtChest);
   syringeHeld = false;
   playEffect("injection_levels11.mp3");
-  syringeFill->runAction(
-      act::seq({act::delay(kInjectDelay), act::scaleTo(kInjectTime, 0, 1)}));
+  syringeFill->runAction(act::seq({act::delay(kInjectDelay), act::scaleTo(kInjectTime, 0, 1)}));
   syringePlunger->runAction(
       act::seq({act::delay(kInjectDelay), act::moveBy(kInjectTime, {kPlungerTravel, 0})}));
   TouchMethod(kInjectionQuiet);
   syringe->runAction(act::seq({act::delay(kSyringeStay),
-                               act::moveBy(kSyringeLeaveTime, kSyringeLeave), act::call([this] {
-                                 toolIcons[kSyringe]->setVisible(true);
-                                 toolButtons[kSyringe]->setOpacity(kInactive);
-                                 toolButtons[kTowel]->setOpacity(kActive);
-                                 popDoneSign(kSyringe);
-                                 idleLook(kSyringe);
-                                 Surgery_hint->Particle(chestTarget->position(), 0.2f, false);
-                                 toolSetChange();
-                               })}));
+                               act::moveBy(kSyringeLeaveTime, kSyringeLeave),
+                               act::call([this] { steps.finish(); })}));
 }
 
-void SurgeryView::moveTowel() {
-  carry(kTowel);
+void SurgeryView::injectionDone() {
+  tray.icon(kSyringe)->setVisible(true);
+  tray.ready(kTowel);
+  tray.finish(kSyringe);
+  idleLook(kSyringe);
+  hint()->Particle(chestTarget->position(), 0.2f, false);
+  // The tool set change: the first three shrink away at their slots, the next three take them.
+  tray.leaveGroup(1, kLeaveDelay, kLeaveGap, kLeaveTime);
+  for (int n = kTowel; n <= kScanner; ++n)
+    tray.arrive(n, kSecondGroupDelay + kSecondGroupGap * float(n - kTowel), [this, n] {
+      if (n == kTowel) ShowHint(kTowel);
+    });
+}
+
+// --- 4. Towel ---------------------------------------------------------------------------------
+
+void SurgeryView::towelMoved(Vec2 p) {
+  if (!towelHeld) return;
+  carry(kTowel, p);
+  Rect box1 = toolHitBox->boundingBox(), box2 = toolHitBox2->boundingBox();
   for (int k = 1; k <= kDirtCount; ++k) {
     Sprite* dirt = eyeDirt[size_t(k)];
     Rect box = dirt->boundingBox();
-    bool touched = box.intersects(toolHitBox->boundingBox()) ||
-                   box.intersects(toolHitBox2->boundingBox());
-    if (!touched || dirt->opacity() == 0) continue;
-    Surgery_hint->HideArrow();
+    // Both hit boxes on one spot count as one rub.
+    if (dirt->opacity() == 0 || !(box.intersects(box1) || box.intersects(box2))) continue;
+    hint()->HideArrow();
     int o = dirt->opacity() - kDirtRubStep;
-    towelRubSound();
+    tray.rubSound(kTowel, background);
     if (o <= kDirtGoneAt) {
       dirt->setOpacity(0);
-      ++stepCounter;
+      ++steps.counter;
     } else {
       dirt->setOpacity(uint8_t(o));
     }
-    if (stepCounter == kDirtCount) {
-      stepCounter = 0;
-      toolIcons[kTowel]->setVisible(true);
-      toolSprites[kTowel]->setVisible(false);
-      idleLook(kTowel);
-      popDoneSign(kTowel);
-      Surgery_hint->Particle(eyeDirt[1]->position(), 0.2f, false);
-      toolButtons[kTowel]->setOpacity(kInactive);
-      toolButtons[kDrops]->setOpacity(kActive);
-      ToolHint(kDrops);
-      towelHeld = false;
-      return;
-    }
+    if (steps.counter < kDirtCount) continue;
+    tray.held(kTowel)->setVisible(false);
+    tray.finish(kTowel);
+    idleLook(kTowel);
+    hint()->Particle(eyeDirt[1]->position(), 0.2f, false);
+    tray.ready(kDrops);
+    ToolHint(kDrops);
+    towelHeld = false;
+    steps.finish();
+    return;
   }
 }
 
-void SurgeryView::towelRubSound() {
-  // The background's delay is only a timer: the rub sound starts at most once per throttle.
-  if (background->numberOfRunningActions() > 0) return;
-  playEffect("towel rub.mp3");
-  background->runAction(act::delay(kTowelRubThrottle));
-}
+// --- 5. Eye drops -----------------------------------------------------------------------------
 
-void SurgeryView::moveDrops() {
-  carry(kDrops);
+void SurgeryView::dropsMoved(Vec2 p) {
+  if (!dropsHeld) return;
+  carry(kDrops, p);
   for (int k = 1; k <= kEyeCount; ++k) {
     Sprite* eye = redEyes[size_t(k)];
-    if (eye->opacity() == kActive &&
-        toolHitBox->boundingBox().intersects(eye->boundingBox())) {
+    if (eye->opacity() == kActive && toolHitBox->boundingBox().intersects(eye->boundingBox())) {
       // One eye per squeeze: the bottle is let go once it has dropped into one.
       dropsInto(k);
       return;
@@ -524,68 +441,75 @@ void SurgeryView::moveDrops() {
 }
 
 void SurgeryView::dropsInto(int k) {
-  Surgery_hint->HideArrow();
-  Sprite* bottle = toolSprites[kDrops];
+  hint()->HideArrow();
+  Sprite* bottle = tray.held(kDrops);
   bottle->setPosition(kBottleOverEye[size_t(k)]);
   redEyes[size_t(k)]->setOpacity(kInactive);
   int first = k == 1 ? 1 : 4;
   for (int d = first; d < first + 3; ++d)
-    eyeDrops[size_t(d)]->runAction(
-        act::seq({act::delay(kDropDelay[size_t(d)]), act::show(),
-                  act::moveBy(kDropFallTime, kDropFall), act::call([] { playEffect("Drop.mp3"); }),
-                  act::hide()}));
+    eyeDrops[size_t(d)]->runAction(act::seq({act::delay(kDropDelay[size_t(d)]), act::show(),
+                                             act::moveBy(kDropFallTime, kDropFall),
+                                             act::call([] { playEffect("Drop.mp3"); }),
+                                             act::hide()}));
   bottle->runAction(
       act::seq({act::delay(kBottleStay[size_t(k)]), act::hide(), act::call([this, bottle] {
-                  bottle->setTexture(kToolSpriteFiles[kDrops]);
-                  toolIcons[kDrops]->setTexture(kToolIconFiles[kDrops]);
-                  toolIcons[kDrops]->setVisible(true);
+                  bottle->setTexture(kTools[kDrops - 1].held);
+                  tray.icon(kDrops)->setTexture(kTools[kDrops - 1].icon);
+                  tray.icon(kDrops)->setVisible(true);
                 })}));
   redEyes[size_t(k)]->runAction(
       act::seq({act::delay(kRedEyeFadeDelay), act::fadeTo(kRedEyeFadeTime, 0)}));
   TouchMethod(kDropsQuiet);
-  ++stepCounter;
-  bottle->runAction(act::seq(
-      {act::delay(kSqueezeDelay),
-       act::animate({kSqueezeFrames.begin(), kSqueezeFrames.end()}, kSqueezeFrame)}));
-  if (stepCounter == kEyeCount) {
-    Surgery_hint->HideArrow();
-    stepCounter = 0;
-    Surgery_hint->Particle(kPuppyBody, kDropsBurstDelay, false);
-    doneSigns[kDrops]->runAction(act::seq({act::delay(kDropsDoneDelay), act::call([this] {
-                                             popDoneSign(kDrops, [this] {
-                                               toolButtons[kDrops]->setOpacity(kInactive);
-                                               toolButtons[kScanner]->setOpacity(kActive);
-                                               idleLook(kDrops);
-                                               ToolHint(kScanner);
-                                             });
-                                           })}));
+  ++steps.counter;
+  bottle->runAction(
+      act::seq({act::delay(kSqueezeDelay),
+                act::animate({kSqueezeFrames.begin(), kSqueezeFrames.end()}, kSqueezeFrame)}));
+  if (steps.counter == kEyeCount) {
+    hint()->HideArrow();
+    steps.counter = 0;
+    hint()->Particle(kPuppyBody, kDropsBurstDelay, false);
+    tray.badge(kDrops)->runAction(act::seq(
+        {act::delay(kDropsDoneDelay), act::call([this] {
+           tray.finish(kDrops, [this] { steps.finish(); });
+           // Until its badge has popped the button keeps its look (the bottle is still out).
+           tray.button(kDrops)->setTexture(kLook.pressed);
+         })}));
   }
   dropsHeld = false;
 }
 
-void SurgeryView::moveScanner() {
-  carry(kScanner);
+void SurgeryView::dropsDone() {
+  tray.ready(kScanner);
+  idleLook(kDrops);
+  ToolHint(kScanner);
+}
+
+// --- 6. X-ray scan and the bone puzzle --------------------------------------------------------
+
+void SurgeryView::scannerMoved(Vec2 p) {
+  if (!scannerHeld) return;
+  // The X-ray picture shows through the scanner wherever it covers the puppy.
+  carry(kScanner, p);
   if (toolHitBox->boundingBox().intersects(chestTarget->boundingBox())) scan();
 }
 
 void SurgeryView::scan() {
-  Surgery_hint->HideArrow();
-  Sprite* scanner = toolSprites[kScanner];
+  hint()->HideArrow();
+  Sprite* scanner = tray.held(kScanner);
   scanner->setPosition(kScannerAtChest);
   scanner->runAction(act::repeat(
       act::seq({act::scaleTo(kScanHalf, kScanLow), act::call([] { playEffect("beep.mp3"); }),
                 act::scaleTo(kScanHalf, 1.0f)}),
       kScanPulses));
-  scanner->runAction(
-      act::seq({act::delay(kScanStay),
-                act::moveTo(kScannerBackTime, toolButtons[kScanner]->position()),
-                act::call([this] { openBonePuzzle(); })}));
-  toolButtons[kScanner]->setOpacity(kInactive);
+  scanner->runAction(act::seq({act::delay(kScanStay),
+                               act::moveTo(kScannerBackTime, tray.button(kScanner)->position()),
+                               act::call([this] { steps.finish(); })}));
+  tray.retire(kScanner);
   scannerHeld = false;
 }
 
 void SurgeryView::openBonePuzzle() {
-  toolSprites[kScanner]->setVisible(false);
+  tray.held(kScanner)->setVisible(false);
   blackOverlay->runAction(act::seq({act::delay(kShadeDelay), act::fadeTo(kShadeTime, 255)}));
   boneLayer->runAction(act::seq({act::delay(kPuzzleDelay),
                                  act::call([] { playEffect("pop_up_open.mp3"); }),
@@ -598,73 +522,61 @@ void SurgeryView::openBonePuzzle() {
         act::seq({act::delay(kThumbsDelay), act::scaleTo(kThumbGrowTime[size_t(i)], 1.0f)}));
 }
 
-void SurgeryView::moveBone() {
+void SurgeryView::boneBegan(Vec2 p) {
+  for (int i = 1; i <= kBoneCount; ++i) {
+    Sprite* b = boneThumbs[size_t(i)];
+    if (b->opacity() != kActive || !b->boundingBox().contains(p)) continue;
+    Tap_Sound();
+    boneHeld = true;
+    chosenBone = i;
+    // Its place on the skeleton flashes faintly.
+    Sprite* place = placedBones[size_t(i)];
+    place->setOpacity(kBoneHintOpacity);
+    place->runAction(act::blink(kBoneHintTime, kBoneHintBlinks));
+    return;
+  }
+}
+
+void SurgeryView::boneMoved(Vec2 p) {
+  if (!boneHeld) return;
   int i = chosenBone;
   Rect place = placedBones[size_t(i)]->boundingBox();
   Rect square{place.midX(), place.midY(), kBoneSquare, kBoneSquare};
-  boneThumbs[size_t(i)]->setPosition(touchPoint);
+  boneThumbs[size_t(i)]->setPosition(p);
   if (boneThumbs[size_t(i)]->boundingBox().intersects(square)) placeBone(i);
+}
+
+void SurgeryView::boneEnded(Vec2) {
+  if (!boneHeld) return;
+  placedBones[size_t(chosenBone)]->stopAllActions();
+  boneThumbs[size_t(chosenBone)]->setPosition(kBoneHomes[size_t(chosenBone)]);
+  boneHeld = false;
 }
 
 void SurgeryView::placeBone(int i) {
   Sprite* piece = placedBones[size_t(i)];
+  // The thumbnail stays where it was dropped, invisible, and can no longer be picked.
   boneThumbs[size_t(i)]->setOpacity(0);
   piece->stopAllActions();
   piece->setOpacity(255);
   piece->setVisible(true);
   boneHeld = false;
-  ++stepCounter;
-  Surgery_hint->Particle(piece->position(), 0.1f, false);
+  ++steps.counter;
+  hint()->Particle(piece->position(), 0.1f, false);
   playEffect("Puzzle Put.mp3");
-  if (stepCounter < kBoneCount) return;
-  stepCounter = 0;
-  doneSigns[kScanner]->runAction(
-      act::seq({act::delay(kBonesDoneSignDelay), act::call([this] { popDoneSign(kScanner); })}));
+  if (steps.counter == kBoneCount) steps.finish();
+}
+
+void SurgeryView::bonesDone() {
+  tray.badge(kScanner)->runAction(act::seq(
+      {act::delay(kBonesDoneSignDelay), act::call([this] { tray.finish(kScanner); })}));
   blackOverlay->runAction(act::seq({act::delay(kShadeOutDelay), act::fadeTo(kShadeOutTime, 0)}));
-  boneLayer->runAction(act::seq({act::delay(kPuzzleCloseDelay),
-                                 act::scaleTo(kPuzzleCloseTime, 0),
+  boneLayer->runAction(act::seq({act::delay(kPuzzleCloseDelay), act::scaleTo(kPuzzleCloseTime, 0),
                                  act::call([this] { completion(); })}));
   idleLook(kScanner);
 }
 
 void SurgeryView::completion() {
-  Surgery_hint->Particle(kCanvasCentre, 1.0f, true);
-  Surgery_Setting->levelComplete_Setting();
-  for (int n = 4; n <= 6; ++n) shrinkAway(n, kShrinkDelay[size_t(n - 3)]);
-}
-
-// --- Touch ended ------------------------------------------------------------------------------
-
-void SurgeryView::putBack(int n) {
-  toolIcons[size_t(n)]->setVisible(true);
-  toolSprites[size_t(n)]->setVisible(false);
-  *heldFlag(n) = false;
-  Surgery_hint->HideArrow();
-  ToolHint(n);
-  idleLook(n);
-}
-
-void SurgeryView::onTouchEnded(Touch* t) {
-  touchPoint = toLocal(t->location());
-  if (medicineHeld) {
-    medicines[size_t(chosenMedicine)]->setVisible(true);
-    medicineDrags[size_t(chosenMedicine)]->setVisible(false);
-    medicineHeld = false;
-    Surgery_hint->HideArrow();
-  } else if (maskHeld) {
-    putBack(kMask);
-  } else if (syringeHeld) {
-    putBack(kSyringe);
-  } else if (towelHeld) {
-    putBack(kTowel);
-  } else if (dropsHeld) {
-    putBack(kDrops);
-  } else if (scannerHeld) {
-    putBack(kScanner);
-  } else if (boneHeld) {
-    placedBones[size_t(chosenBone)]->stopAllActions();
-    boneThumbs[size_t(chosenBone)]->setPosition(kBoneHomes[size_t(chosenBone)]);
-    boneHeld = false;
-  }
-  logTouch(touchPoint);
+  complete(1.0f);
+  tray.leaveGroup(2, kLeaveDelay, kLeaveGap, kLeaveTime);
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
-#include <functional>
+#include <span>
 
 #include "activities/surgery/surgery_tables.h"
-#include "kit/activity_layer.h"
+#include "kit/activity.h"
+#include "kit/steps.h"
+#include "kit/tool_tray.h"
 
 namespace eng {
 class ClippingNode;
@@ -15,18 +17,15 @@ class ProgressTimer;
 class Sprite;
 }  // namespace eng
 
-// The surgery's root layer. Arrays are indexed from 1 (tool, medicine, eye, spot or bone
-// number); index 0 is unused. The node pointers are owned by the scene graph; they are public so
-// tests can look at the stage, but the play script never uses them.
-class SurgeryView : public ActivityLayer {
+// The surgery's root layer. Arrays are indexed from 1 (medicine, eye, spot, drop or bone
+// number); index 0 is unused. The tool buttons, their icons, badges and the tools in the hand
+// belong to the tray (tool n's button is tray.button(n)). The node pointers are owned by the
+// scene graph; they are public so tests can look at the stage, but the play script never uses
+// them.
+class SurgeryView : public kit::Activity {
  public:
   SurgeryView();
-  ~SurgeryView() override;
   static eng::Scene* createScene();
-
-  bool onTouchBegan(eng::Touch* t) override;
-  void onTouchMoved(eng::Touch* t) override;
-  void onTouchEnded(eng::Touch* t) override;
 
   // Points the arrow at tool n's slot (n = 1..6; other n do nothing).
   void ToolHint(int n);
@@ -42,10 +41,7 @@ class SurgeryView : public ActivityLayer {
   eng::ClippingNode* xrayClip = nullptr;
   eng::Sprite* xrayImage = nullptr;
   eng::Sprite* lips = nullptr;
-  std::array<eng::Sprite*, surgery::kToolCount + 1> toolButtons{};
-  std::array<eng::Sprite*, surgery::kToolCount + 1> toolIcons{};
-  std::array<eng::Sprite*, surgery::kToolCount + 1> doneSigns{};
-  std::array<eng::Sprite*, surgery::kToolCount + 1> toolSprites{};  // [1] unused
+  kit::ToolTray tray;
   eng::Sprite* maskGaugeBack = nullptr;
   eng::ProgressTimer* maskGauge = nullptr;
   eng::Sprite* syringeFill = nullptr;
@@ -68,57 +64,61 @@ class SurgeryView : public ActivityLayer {
   std::array<eng::Sprite*, surgery::kBoneCount + 1> placedBones{};
 
   // --- State ------------------------------------------------------------------------------
+  // What the current touch drags.
   bool medicineHeld = false, maskHeld = false, syringeHeld = false, towelHeld = false,
        dropsHeld = false, scannerHeld = false, boneHeld = false;
   int chosenMedicine = 0;
   int chosenBone = 0;
-  int stepCounter = 0;
 
   // Whether the medicine panel is open (a collapsed panel has a zero scale on an axis).
   bool medicinePanelOpen() const;
 
+  // The steps in order: "medicine", "breathing mask", "injection", "towel", "eye drops",
+  // "x-ray scan", "bone puzzle". steps.counter counts the finished targets of the current step
+  // (wiped spots, treated eyes, placed bones).
+  static std::span<const kit::Step<SurgeryView>> stepTable();
+  kit::Steps<SurgeryView> steps{*this, stepTable()};
+
  private:
-  void buildStage();
   void buildCharacter();
   void buildTools();
   void buildBonePuzzle();
 
-  // Button looks and state.
+  // The look of a button whose tool is back in it.
   void idleLook(int n);
-  void inUseLook(int n);
-  void popDoneSign(int n, std::function<void()> then = {});
-  bool usable(int n) const;
-  void slideIn(int n, std::function<void()> then = {});
-  void shrinkAway(int n, float delay);
-  void toolSetChange();
+  bool* heldFlag(int n);
+  // The tool whose flag is set, or 0.
+  int heldTool() const;
 
-  // Touch began.
-  void pressTool(int n);
-  void pickMedicine(int i);
-  void pickBone(int i);
-  // Touch moved, one per held thing.
-  void moveMedicine();
-  void moveMask();
-  void moveSyringe();
-  void moveTowel();
-  void moveDrops();
-  void moveScanner();
-  void moveBone();
+  // Touch handlers of the steps.
+  void pressAt(eng::Vec2 p);
+  void medicineBegan(eng::Vec2 p);
+  void medicineMoved(eng::Vec2 p);
+  void medicineEnded(eng::Vec2 p);
+  void maskMoved(eng::Vec2 p);
+  void syringeMoved(eng::Vec2 p);
+  void towelMoved(eng::Vec2 p);
+  void dropsMoved(eng::Vec2 p);
+  void scannerMoved(eng::Vec2 p);
+  void toolEnded(eng::Vec2 p);
+  void boneBegan(eng::Vec2 p);
+  void boneMoved(eng::Vec2 p);
+  void boneEnded(eng::Vec2 p);
+
   // The tool in hand follows the finger; its hit box goes with it.
-  void carry(int n);
-  // A tool let go short of its target goes back into its button.
-  void putBack(int n);
-
-  // Procedures.
+  void carry(int n, eng::Vec2 p);
+  // Procedures, and the endings of the steps.
   void giveMedicine();
+  void medicineDone();
   void maskOn();
+  void maskDone();
   void inject();
-  void towelRubSound();
+  void injectionDone();
   void dropsInto(int eye);
+  void dropsDone();
   void scan();
   void openBonePuzzle();
   void placeBone(int i);
+  void bonesDone();
   void completion();
-
-  bool* heldFlag(int n);
 };
