@@ -66,10 +66,15 @@ bool pressTool(PlayContext& ctx, Vec2 slot, const std::function<bool()>& taken) 
   return false;
 }
 
-// Carries the held tool to target, then searches around it in widening circles, as a child
-// wiggles a tool that has not caught yet, until done holds. The finger stays down.
+// Carries the held tool to target, coming down onto it from above, then searches around it in
+// widening circles, as a child wiggles a tool that has not caught yet, until done holds. The
+// finger stays down.
 bool bringTo(PlayContext& ctx, Vec2& finger, Vec2 target, const std::function<bool()>& done) {
-  ctx.moveTo(finger, target, 0.8);
+  Vec2 above{target.x, target.y + 120};
+  ctx.moveTo(finger, above, 0.6);
+  finger = above;
+  if (done()) return true;
+  ctx.moveTo(finger, target, 0.3);
   finger = target;
   if (done()) return true;
   for (float r = 10; r <= 100; r += 10) {
@@ -152,7 +157,8 @@ bool towelStep(PlayContext& ctx) {
   if (!ctx.waitFor(
           [&] {
             eye = arrowTip(ctx);
-            return eye && eye->x < 800 && seenNear(ctx, "Surgery_ToolThumb4.png", kSlot1, 2);
+            return eye && eye->x < 800 &&
+                   seenNear(ctx, "Surgery_ToolThumb4.png", kSlot1, 2).has_value();
           },
           20))
     return false;
@@ -168,7 +174,8 @@ bool towelStep(PlayContext& ctx) {
   }
   if (!pressed) return false;
   Vec2 finger = kSlot1;
-  bool ok = rubAround(ctx, finger, *eye, 30, [&] { return badgeOn(ctx, kSlot1); }, 60);
+  bool ok = rubAround(
+      ctx, finger, *eye, 30, [&] { return badgeOn(ctx, kSlot1); }, 60);
   release(ctx, finger);
   return ok;
 }
@@ -179,8 +186,8 @@ bool dropsStep(PlayContext& ctx, int eye) {
   std::string name = "eye drops " + std::to_string(eye);
   // The bottle settles over whichever eye it met first.
   auto squeezing = [&] {
-    for (const char* f : {"CV_UseTool3.png", "CV_UseTool3_1.png", "CV_UseTool3_2.png",
-                          "CV_UseTool3_3.png"})
+    for (const char* f :
+         {"CV_UseTool3.png", "CV_UseTool3_1.png", "CV_UseTool3_2.png", "CV_UseTool3_3.png"})
       for (Vec2 over : kBottleOverEye)
         if (seenNear(ctx, f, over, 2)) return true;
     return false;
@@ -193,7 +200,7 @@ bool dropsStep(PlayContext& ctx, int eye) {
     ctx.note("surgery: " + name);
     if (!ctx.waitFor(
             [&] {
-              return seenNear(ctx, "Surgery_ToolThumb5.png", kSlot2, 2) &&
+              return seenNear(ctx, "Surgery_ToolThumb5.png", kSlot2, 2).has_value() &&
                      Director::get().events().isEnabled();
             },
             10))
@@ -270,12 +277,14 @@ bool playSurgeryStep(PlayContext& ctx, int step) {
       return medicineStep(ctx);
     case 2:
       // The mask rests on the mouth for 6 s, then its badge pops.
-      return carryStep(ctx, "breathing mask", kSlot2,
-                       [&] { return seenNear(ctx, "CV_UseTool7.png", kMaskOnMouth, 2); }) &&
+      return carryStep(
+                 ctx, "breathing mask", kSlot2,
+                 [&] { return seenNear(ctx, "CV_UseTool7.png", kMaskOnMouth, 2).has_value(); }) &&
              ctx.waitFor([&] { return badgeOn(ctx, kSlot2); }, 8);
     case 3:
-      return carryStep(ctx, "injection", kSlot3,
-                       [&] { return seenNear(ctx, "CV_UseTool10.png", kSyringeAtChest, 2); });
+      return carryStep(ctx, "injection", kSlot3, [&] {
+        return seenNear(ctx, "CV_UseTool10.png", kSyringeAtChest, 2).has_value();
+      });
     case 4:
       return towelStep(ctx);
     case 5:

@@ -373,9 +373,9 @@ void SurgeryView::inject() {
   syringePlunger->runAction(
       act::seq({act::delay(kInjectDelay), act::moveBy(kInjectTime, {kPlungerTravel, 0})}));
   TouchMethod(kInjectionQuiet);
-  syringe->runAction(act::seq({act::delay(kSyringeStay),
-                               act::moveBy(kSyringeLeaveTime, kSyringeLeave),
-                               act::call([this] { steps.finish(); })}));
+  syringe->runAction(
+      act::seq({act::delay(kSyringeStay), act::moveBy(kSyringeLeaveTime, kSyringeLeave),
+                act::call([this] { steps.finish(); })}));
 }
 
 void SurgeryView::injectionDone() {
@@ -447,10 +447,9 @@ void SurgeryView::dropsInto(int k) {
   redEyes[size_t(k)]->setOpacity(kInactive);
   int first = k == 1 ? 1 : 4;
   for (int d = first; d < first + 3; ++d)
-    eyeDrops[size_t(d)]->runAction(act::seq({act::delay(kDropDelay[size_t(d)]), act::show(),
-                                             act::moveBy(kDropFallTime, kDropFall),
-                                             act::call([] { playEffect("Drop.mp3"); }),
-                                             act::hide()}));
+    eyeDrops[size_t(d)]->runAction(act::seq(
+        {act::delay(kDropDelay[size_t(d)]), act::show(), act::moveBy(kDropFallTime, kDropFall),
+         act::call([] { playEffect("Drop.mp3"); }), act::hide()}));
   bottle->runAction(
       act::seq({act::delay(kBottleStay[size_t(k)]), act::hide(), act::call([this, bottle] {
                   bottle->setTexture(kTools[kDrops - 1].held);
@@ -468,12 +467,12 @@ void SurgeryView::dropsInto(int k) {
     hint()->HideArrow();
     steps.counter = 0;
     hint()->Particle(kPuppyBody, kDropsBurstDelay, false);
-    tray.badge(kDrops)->runAction(act::seq(
-        {act::delay(kDropsDoneDelay), act::call([this] {
-           tray.finish(kDrops, [this] { steps.finish(); });
-           // Until its badge has popped the button keeps its look (the bottle is still out).
-           tray.button(kDrops)->setTexture(kLook.pressed);
-         })}));
+    tray.badge(kDrops)->runAction(act::seq({act::delay(kDropsDoneDelay), act::call([this] {
+                                              tray.finish(kDrops, [this] { steps.finish(); });
+                                              // Until its badge has popped the button keeps its
+                                              // look (the bottle is still out).
+                                              tray.button(kDrops)->setTexture(kLook.pressed);
+                                            })}));
   }
   dropsHeld = false;
 }
@@ -511,9 +510,9 @@ void SurgeryView::scan() {
 void SurgeryView::openBonePuzzle() {
   tray.held(kScanner)->setVisible(false);
   blackOverlay->runAction(act::seq({act::delay(kShadeDelay), act::fadeTo(kShadeTime, 255)}));
-  boneLayer->runAction(act::seq({act::delay(kPuzzleDelay),
-                                 act::call([] { playEffect("pop_up_open.mp3"); }),
-                                 act::easeBackOut(act::scaleTo(kPuzzleTime, 1.0f))}));
+  boneLayer->runAction(
+      act::seq({act::delay(kPuzzleDelay), act::call([] { playEffect("pop_up_open.mp3"); }),
+                act::easeBackOut(act::scaleTo(kPuzzleTime, 1.0f))}));
   bonePanel->setVisible(true);
   bonePanel->runAction(
       act::seq({act::delay(kPanelSlideDelay), act::moveTo(kPanelSlideTime, kBonePanelOpen)}));
@@ -568,8 +567,8 @@ void SurgeryView::placeBone(int i) {
 }
 
 void SurgeryView::bonesDone() {
-  tray.badge(kScanner)->runAction(act::seq(
-      {act::delay(kBonesDoneSignDelay), act::call([this] { tray.finish(kScanner); })}));
+  tray.badge(kScanner)->runAction(
+      act::seq({act::delay(kBonesDoneSignDelay), act::call([this] { tray.finish(kScanner); })}));
   blackOverlay->runAction(act::seq({act::delay(kShadeOutDelay), act::fadeTo(kShadeOutTime, 0)}));
   boneLayer->runAction(act::seq({act::delay(kPuzzleCloseDelay), act::scaleTo(kPuzzleCloseTime, 0),
                                  act::call([this] { completion(); })}));

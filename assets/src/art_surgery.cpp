@@ -1,6 +1,7 @@
 // The surgery: tools, the X-ray scan and the bone puzzle.
 #include <cmath>
 
+#include "activities/surgery/surgery_tables.h"
 #include "art.h"
 
 namespace biscuit::assets {
@@ -9,25 +10,144 @@ namespace {
 const Place kPlace = {
     "Surgery_BG", {0.72, 0.90, 0.90}, {0.88, 0.94, 0.94}, 0, {"💡", "🪴", "🩻", "🩹"}};
 
-const Things kTools = {{"💊"},   {"😷"}, {"💉"}, {nullptr, SkyTowel}, {nullptr, NarrowDropper},
-                       {"🩻"}};
+// Bone white on the X-ray film.
+const Rgb kBoneGlow = Lighter(pal::kSky, 0.8);
+// The film behind the bones.
+const Rgb kFilm = Mix(pal::kBlue, pal::kDark, 0.6);
+
+// A medicine capsule lying across the box, red and white.
+void Capsule(const Painter& p, double x, double y, double w, double h) {
+  cairo_t* cr = p.cr();
+  double cx = x + w / 2, cy = y + h / 2, len = std::hypot(w, h) * 0.62, thick = len * 0.38;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, -kPi / 4);
+  p.Shape([&](cairo_t* k) { RoundRect(k, -len / 2, -thick / 2, len, thick, thick / 2); },
+          pal::kWhite);
+  p.Shape([&](cairo_t* k) { RoundRect(k, 0, -thick / 2, len / 2, thick, thick / 2); }, pal::kRed,
+          false);
+  p.Flat([&](cairo_t* k) { RoundRect(k, -len * 0.36, -thick * 0.28, len * 0.3, thick * 0.16, 4); },
+         pal::kWhite, 0.8);
+  cairo_restore(cr);
+}
+
+// A breathing mask: a soft cup with its rim, a strap and a short tube.
+void Mask(const Painter& p, double x, double y, double w, double h) {
+  p.Stroke(
+      [&](cairo_t* k) {
+        cairo_move_to(k, x + w * 0.06, y + h * 0.42);
+        cairo_line_to(k, x + w * 0.94, y + h * 0.42);
+      },
+      pal::kInk, std::max(4.0, w * 0.06));
+  p.Stroke(
+      [&](cairo_t* k) {
+        cairo_move_to(k, x + w * 0.06, y + h * 0.42);
+        cairo_line_to(k, x + w * 0.94, y + h * 0.42);
+      },
+      pal::kSky, std::max(2.0, w * 0.035));
+  p.Shape(
+      [&](cairo_t* k) {
+        cairo_move_to(k, x + w * 0.5, y + h * 0.08);
+        cairo_curve_to(k, x + w * 0.86, y + h * 0.12, x + w * 0.9, y + h * 0.62, x + w * 0.5,
+                       y + h * 0.72);
+        cairo_curve_to(k, x + w * 0.1, y + h * 0.62, x + w * 0.14, y + h * 0.12, x + w * 0.5,
+                       y + h * 0.08);
+        cairo_close_path(k);
+      },
+      Lighter(pal::kSky, 0.45));
+  p.Flat([&](cairo_t* k) { Ellipse(k, x + w * 0.5, y + h * 0.42, w * 0.16, h * 0.13); },
+         pal::kWhite, 0.7);
+  p.Shape(
+      [&](cairo_t* k) { RoundRect(k, x + w * 0.42, y + h * 0.7, w * 0.16, h * 0.26, w * 0.06); },
+      pal::kMint);
+}
+
+// A syringe lying across the box, needle at the lower left.
+void Syringe(const Painter& p, double x, double y, double w, double h) {
+  cairo_t* cr = p.cr();
+  double cx = x + w / 2, cy = y + h / 2, len = std::hypot(w, h) * 0.66, thick = len * 0.22;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, -kPi / 4);
+  p.Stroke(
+      [&](cairo_t* k) {
+        cairo_move_to(k, -len * 0.5, 0);
+        cairo_line_to(k, -len * 0.28, 0);
+      },
+      pal::kInk, 4);
+  p.Shape([&](cairo_t* k) { RoundRect(k, len * 0.26, -thick * 0.12, len * 0.2, thick * 0.24, 3); },
+          pal::kGrey);
+  p.Shape([&](cairo_t* k) { RoundRect(k, len * 0.44, -thick * 0.5, len * 0.06, thick, 3); },
+          pal::kGrey);
+  p.Shape([&](cairo_t* k) { RoundRect(k, -len * 0.3, -thick / 2, len * 0.58, thick, thick * 0.3); },
+          pal::kWhite);
+  p.Flat([&](cairo_t* k) { RoundRect(k, -len * 0.26, -thick * 0.3, len * 0.32, thick * 0.6, 4); },
+         pal::kSky);
+  cairo_restore(cr);
+}
+
+// The X-ray scanner as an icon: its frame round a film of a little rib cage.
+void ScannerIcon(const Painter& p, double x, double y, double w, double h) {
+  p.Shape([&](cairo_t* k) { RoundRect(k, x + 2, y + h * 0.12, w - 4, h * 0.76, w * 0.16); },
+          pal::kGrey);
+  double fx = x + w * 0.16, fy = y + h * 0.24, fw = w * 0.68, fh = h * 0.52;
+  p.Flat([&](cairo_t* k) { RoundRect(k, fx, fy, fw, fh, w * 0.08); }, kFilm);
+  p.Stroke(
+      [&](cairo_t* k) {
+        cairo_move_to(k, fx + fw / 2, fy + fh * 0.12);
+        cairo_line_to(k, fx + fw / 2, fy + fh * 0.88);
+        for (int i = 0; i < 3; ++i) {
+          double yy = fy + fh * (0.28 + 0.22 * i);
+          cairo_move_to(k, fx + fw * 0.18, yy + fh * 0.08);
+          cairo_curve_to(k, fx + fw * 0.3, yy - fh * 0.06, fx + fw * 0.7, yy - fh * 0.06,
+                         fx + fw * 0.82, yy + fh * 0.08);
+        }
+      },
+      kBoneGlow, std::max(2.5, w * 0.04));
+}
+
+const Things kTools = {{nullptr, Capsule},  {nullptr, Mask},          {nullptr, Syringe},
+                       {nullptr, SkyTowel}, {nullptr, NarrowDropper}, {nullptr, ScannerIcon}};
+
+// The scanner in the hand: a frame round a clear window. The window is faintly tinted rather
+// than empty, because the X-ray shows through every pixel of the scanner that is not fully
+// transparent.
+void Scanner(const Ctx& c) {
+  const Painter& p = c.p;
+  double W = c.W(), H = c.H();
+  // The window, centred where the scanner's tint sits (its child at (129, 89), y up).
+  const double wx = surgery::kScannerWindowAt.x - 100, wy = H - surgery::kScannerWindowAt.y - 65;
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  p.Shape(
+      [&](cairo_t* k) {
+        RoundRect(k, 4, 4, W - 8, H - 8, 30);
+        RoundRect(k, wx, wy, 200, 130, 18);
+      },
+      pal::kGrey);
+  cairo_restore(cr);
+  p.Flat([&](cairo_t* k) { RoundRect(k, wx, wy, 200, 130, 18); }, pal::kSky, 0.06);
+  p.Stroke(
+      [&](cairo_t* k) {
+        cairo_move_to(k, wx + 24, wy + 40);
+        cairo_line_to(k, wx + 52, wy + 14);
+        cairo_move_to(k, wx + 24, wy + 64);
+        cairo_line_to(k, wx + 74, wy + 16);
+      },
+      pal::kWhite, 4, 0.6);
+  // Two lamps on the frame.
+  p.Flat([&](cairo_t* k) { Ellipse(k, W - 20, 16, 6, 6); }, pal::kGreen);
+  p.Flat([&](cairo_t* k) { Ellipse(k, W - 38, 16, 6, 6); }, pal::kRed);
+}
 
 void HeldTool(const Ctx& c) {
   const Painter& p = c.p;
-  if (c.Has("Surgery_UseTool5")) {
-    double squeeze = c.n.size() >= 2 ? c.N(1) * 0.06 : 0;
-    Dropper(p, c.W() * (0.25 + squeeze / 2), 0, c.W() * (0.5 - squeeze), c.H());
-    return;
-  }
   if (c.Has("Surgery_UseTool7_1")) {
-    p.Flat([&](cairo_t* k) { RoundRect(k, 2, 2, c.W() - 4, c.H() - 4, 20); }, pal::kSky, 0.35);
+    p.Flat([&](cairo_t* k) { RoundRect(k, 2, 2, c.W() - 4, c.H() - 4, 18); }, pal::kSky, 0.35);
     return;
   }
-  if (c.Has("Surgery_UseTool7")) {  // scanner frame; also the X-ray stencil
-    p.Shape([&](cairo_t* k) { RoundRect(k, 4, 4, c.W() - 8, c.H() - 8, 26); }, pal::kGrey);
-    p.Flat([&](cairo_t* k) { RoundRect(k, 30, 25, c.W() - 60, c.H() - 50, 16); }, pal::kSky, 0.9);
-    return;
-  }
+  if (c.Has("Surgery_UseTool7")) return Scanner(c);
   if (c.Has("Surgery_UseTool4")) {
     Towel(p, 4, 4, c.W() - 8, c.H() - 8, pal::kSky);
     return;
@@ -35,62 +155,153 @@ void HeldTool(const Ctx& c) {
   DrawThing(p, ThingAt(kTools, c.N(0)), 2, 2, c.W() - 4, c.H() - 4);
 }
 
+// The X-ray film of the seated puppy, drawn on the same canvas and at the same place as the
+// puppy's picture (stage coordinates, y down), so the bones lie under the fur they belong to.
+void XrayFilm(const Ctx& c) {
+  const Painter& p = c.p;
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  cairo_translate(cr, c.W() / 2 - surgery::kXrayAt.x, c.H() / 2 - (640 - surgery::kXrayAt.y));
+  p.Flat(
+      [](cairo_t* k) {
+        Ellipse(k, 538, 305, 150, 128);
+        Ellipse(k, 540, 490, 122, 110);
+        Ellipse(k, 450, 540, 56, 52);
+        Ellipse(k, 630, 540, 56, 52);
+        RoundRect(k, 470, 470, 140, 124, 30);
+        RoundRect(k, 655, 462, 55, 104, 26);
+      },
+      kFilm, 0.93);
+  const double bone = 11;
+  p.Stroke(
+      [](cairo_t* k) {
+        // Skull, eye sockets and jaw.
+        Ellipse(k, 538, 296, 104, 86);
+        for (double x : {483.0, 593.0}) {
+          cairo_new_sub_path(k);
+          Ellipse(k, x, 334, 26, 28);
+        }
+        cairo_move_to(k, 478, 372);
+        cairo_curve_to(k, 500, 402, 576, 402, 598, 372);
+      },
+      kBoneGlow, 7);
+  p.Stroke(
+      [](cairo_t* k) {
+        // Spine and ribs.
+        cairo_move_to(k, 540, 404);
+        cairo_line_to(k, 540, 560);
+        for (int i = 0; i < 4; ++i) {
+          double y = 432 + 24 * i, half = 72 - 9 * i;
+          cairo_move_to(k, 540 - half, y + 14);
+          cairo_curve_to(k, 540 - half * 0.6, y - 6, 540 + half * 0.6, y - 6, 540 + half, y + 14);
+        }
+        // Front legs down to the paws.
+        for (double x : {500.0, 580.0}) {
+          cairo_move_to(k, x, 478);
+          cairo_line_to(k, x, 570);
+        }
+      },
+      kBoneGlow, bone);
+  p.Stroke(
+      [](cairo_t* k) {
+        // Hips, haunches and toes.
+        Ellipse(k, 540, 548, 64, 22);
+        cairo_new_sub_path(k);
+        Ellipse(k, 450, 540, 34, 30);
+        cairo_new_sub_path(k);
+        Ellipse(k, 630, 540, 34, 30);
+        for (double x : {500.0, 580.0})
+          for (int t = -1; t <= 1; ++t) {
+            cairo_new_sub_path(k);
+            Ellipse(k, x + t * 12, 582, 5, 5);
+          }
+      },
+      kBoneGlow, 6);
+  // The tail, one small bone after another.
+  p.Flat(
+      [](cairo_t* k) {
+        for (int i = 0; i < 5; ++i) {
+          cairo_new_sub_path(k);
+          Ellipse(k, 676 + 6 * i, 548 - 17 * i, 7, 6);
+        }
+      },
+      kBoneGlow);
+  cairo_restore(cr);
+}
+
+// One bone piece filling the box (x, y, w, h); dashed as an empty place to fill.
+void BoneShape(const Painter& p, double x, double y, double w, double h, Rgb col, bool place) {
+  auto path = [&](cairo_t* k) {
+    RoundRect(k, x + h * 0.3, y + h * 0.3, w - h * 0.6, h * 0.4, h * 0.2);
+    Ellipse(k, x + h * 0.28, y + h * 0.3, h * 0.24, h * 0.24);
+    Ellipse(k, x + h * 0.28, y + h * 0.7, h * 0.24, h * 0.24);
+    Ellipse(k, x + w - h * 0.28, y + h * 0.3, h * 0.24, h * 0.24);
+    Ellipse(k, x + w - h * 0.28, y + h * 0.7, h * 0.24, h * 0.24);
+  };
+  if (!place) {
+    p.Shape(path, col);
+    return;
+  }
+  p.Flat(path, col, 0.45);
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  double d[] = {8, 6};
+  cairo_set_dash(cr, d, 2, 0);
+  p.Stroke(path, pal::kGrey, 3);
+  cairo_restore(cr);
+}
+
+// The colour a bone piece and its place on the skeleton share.
+Rgb BoneColour(int i) { return Lighter(Cycle(i), 0.6); }
+
+// The skeleton to complete: a dashed dog skeleton with a tinted, dashed place for each piece,
+// where the pieces sit once put (their places come from the surgery's table).
+void Skeleton(const Ctx& c) {
+  const Painter& p = c.p;
+  double W = c.W(), H = c.H();
+  auto local = [&](eng::Vec2 v) {
+    return eng::Vec2(v.x - (surgery::kSkeletonAt.x - float(W) / 2),
+                     (surgery::kSkeletonAt.y + float(H) / 2) - v.y);
+  };
+  eng::Vec2 at[surgery::kBoneCount + 1];
+  for (int i = 1; i <= surgery::kBoneCount; ++i) at[i] = local(surgery::kBonePlaces[size_t(i)]);
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  double d[] = {10, 8};
+  cairo_set_dash(cr, d, 2, 0);
+  p.Stroke(
+      [&](cairo_t* k) {
+        // Tail to spine to neck to skull, and the legs below.
+        cairo_move_to(k, at[1].x, at[1].y);
+        cairo_line_to(k, at[3].x, at[3].y);
+        cairo_line_to(k, at[4].x, at[4].y);
+        cairo_line_to(k, at[5].x, at[5].y);
+        cairo_move_to(k, at[3].x - 50, at[3].y + 10);
+        cairo_line_to(k, at[2].x, at[2].y);
+        cairo_move_to(k, at[4].x, at[4].y);
+        cairo_line_to(k, at[4].x + 10, H - 20);
+        cairo_new_sub_path(k);
+        Ellipse(k, at[5].x - 10, at[5].y + 30, 48, 40);
+      },
+      pal::kGrey, 6);
+  cairo_restore(cr);
+  for (int i = 1; i <= surgery::kBoneCount; ++i)
+    BoneShape(p, at[i].x - 55, at[i].y - 35, 110, 70, BoneColour(i), true);
+}
+
 void Surgery(const Ctx& c) {
   const Painter& p = c.p;
   double W = c.W(), H = c.H();
-  auto bone = [&](double x, double y, double w, double h, Rgb col) {
-    p.Shape(
-        [&](cairo_t* k) {
-          RoundRect(k, x + h * 0.3, y + h * 0.3, w - h * 0.6, h * 0.4, h * 0.2);
-          Ellipse(k, x + h * 0.28, y + h * 0.3, h * 0.24, h * 0.24);
-          Ellipse(k, x + h * 0.28, y + h * 0.7, h * 0.24, h * 0.24);
-          Ellipse(k, x + w - h * 0.28, y + h * 0.3, h * 0.24, h * 0.24);
-          Ellipse(k, x + w - h * 0.28, y + h * 0.7, h * 0.24, h * 0.24);
-        },
-        col);
-  };
-  if (c.Has("BoneThumb") || c.Has("BoneUse")) {
-    bone(4, 4, W - 8, H - 10, c.Has("Use") ? pal::kCream : Lighter(Cycle(c.N(0)), 0.6));
-    return;
-  }
-  if (c.stem == "Surgery_Bone" || c.stem == "Surgery_XrayImg") {
-    bool xray = c.Has("Xray");
-    if (xray) p.Flat([&](cairo_t* k) { RoundRect(k, 0, 0, W, H, 30); }, {0.15, 0.25, 0.40}, 0.9);
-    Rgb col = xray ? Rgb{0.9, 0.95, 1.0} : pal::kGrey;
-    cairo_t* cr = p.cr();
-    cairo_save(cr);
-    if (!xray) {
-      double d[] = {10, 8};
-      cairo_set_dash(cr, d, 2, 0);
-    }
-    p.Stroke(
-        [&](cairo_t* k) {
-          Ellipse(k, W / 2, H * 0.25, W * 0.25, H * 0.18);
-          cairo_move_to(k, W / 2, H * 0.43);
-          cairo_line_to(k, W / 2, H * 0.85);
-          for (int i = 0; i < 4; ++i) {
-            double y = H * (0.5 + 0.08 * i);
-            cairo_move_to(k, W * 0.3, y);
-            cairo_line_to(k, W * 0.7, y);
-          }
-          cairo_move_to(k, W * 0.35, H * 0.85);
-          cairo_line_to(k, W * 0.3, H * 0.97);
-          cairo_move_to(k, W * 0.65, H * 0.85);
-          cairo_line_to(k, W * 0.7, H * 0.97);
-        },
-        col, xray ? 12 : 8);
-    cairo_restore(cr);
-    return;
-  }
+  if (c.Has("BoneThumb")) return BoneShape(p, 4, 4, W - 8, H - 10, BoneColour(c.N(0)), false);
+  if (c.Has("BoneUse")) return BoneShape(p, 4, 4, W - 8, H - 10, pal::kCream, false);
+  if (c.stem == "Surgery_Bone") return Skeleton(c);
+  if (c.stem == "Surgery_XrayImg") return XrayFilm(c);
   if (c.Has("EyeDirt")) return Dirt(c);
   if (c.Has("Lips")) {
-    p.Shape([&](cairo_t* k) { Ellipse(k, W / 2, H / 2, W / 2 - 6, H / 2 - 8); }, pal::kPink);
-    p.Stroke(
-        [&](cairo_t* k) {
-          cairo_move_to(k, 12, H / 2);
-          cairo_curve_to(k, W * 0.3, H * 0.6, W * 0.7, H * 0.6, W - 12, H / 2);
-        },
-        pal::kInk, 3);
+    // Puckered lips round the mask's tube, which passes along the picture's lower edge.
+    p.Shape([&](cairo_t* k) { Ellipse(k, W * 0.36, H * 0.8, W * 0.2, H * 0.16); }, pal::kPink);
+    p.Flat([&](cairo_t* k) { Ellipse(k, W * 0.36, H * 0.82, W * 0.09, H * 0.06); },
+           Darker(pal::kPink, 0.35));
     return;
   }
   if (c.Has("RedHead")) {
