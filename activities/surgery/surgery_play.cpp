@@ -134,8 +134,11 @@ bool carryStep(PlayContext& ctx, const std::string& name, Vec2 slot,
 bool medicineStep(PlayContext& ctx) {
   ctx.note("surgery: medicine");
   auto panelOpen = [&] { return ctx.whereIs("CV_Medicen2.png").has_value(); };
-  if (!pressTool(ctx, kSlot1, panelOpen)) return false;
-  release(ctx, kSlot1);
+  // A panel opened before stays open (the arrow is gone once a medicine has been let go).
+  if (!panelOpen()) {
+    if (!pressTool(ctx, kSlot1, panelOpen)) return false;
+    release(ctx, kSlot1);
+  }
   ctx.wait(0.4);  // the panel opens
   auto medicine = ctx.whereIs("CV_Medicen2.png");
   if (!medicine) return false;
