@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/globals.h"
 #include "engine/actions/actions.h"
 #include "engine/render/clipping_node.h"
 #include "engine/render/progress_timer.h"
@@ -41,7 +42,7 @@ std::span<const kit::Step<SurgeryView>> SurgeryView::stepTable() {
 
 Scene* SurgeryView::createScene() { return makeScene<SurgeryView>(); }
 
-SurgeryView::SurgeryView() : kit::Activity("SurgeryView") {
+SurgeryView::SurgeryView() : kit::Activity("SurgeryView", {&Surgery_hint, &Surgery_Setting}) {
   useSteps(steps);
   background = createSprite(this, "Surgery_BG.png", kCanvasCentre, 1, 1, 0);
   buildCharacter();

@@ -299,8 +299,8 @@ void Surgery(const Ctx& c) {
   if (c.Has("EyeDirt")) return Dirt(c);
   if (c.Has("Lips")) {
     // Puckered lips round the mask's tube, which passes along the picture's lower edge.
-    p.Shape([&](cairo_t* k) { Ellipse(k, W * 0.36, H * 0.8, W * 0.2, H * 0.16); }, pal::kPink);
-    p.Flat([&](cairo_t* k) { Ellipse(k, W * 0.36, H * 0.82, W * 0.09, H * 0.06); },
+    p.Shape([&](cairo_t* k) { Ellipse(k, W * 0.36, H * 0.7, W * 0.2, H * 0.17); }, pal::kPink);
+    p.Flat([&](cairo_t* k) { Ellipse(k, W * 0.36, H * 0.72, W * 0.09, H * 0.06); },
            Darker(pal::kPink, 0.35));
     return;
   }
