@@ -197,3 +197,9 @@ std::optional<Vec2> PlayContext::waitSettled(const std::string& picture, double 
   if (!ok || !last) return std::nullopt;
   return last->centre();
 }
+
+bool playStepsInOrder(PlayContext& ctx, int first, int last, bool (*step)(PlayContext&, int)) {
+  for (int n = first; n <= last; ++n)
+    if (!step(ctx, n)) return false;
+  return true;
+}

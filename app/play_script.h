@@ -78,6 +78,10 @@ class PlayContext {
 // A play script completes one scene as a child would; returns false when it got stuck.
 using PlayScript = std::function<bool(PlayContext&)>;
 
+// Plays the numbered steps first to last (inclusive) with step(ctx, n); stops at the first
+// that gets stuck and returns whether all went through.
+bool playStepsInOrder(PlayContext& ctx, int first, int last, bool (*step)(PlayContext&, int));
+
 // A context that just steps the director (tests and fast headless runs).
 class DirectPlayContext : public PlayContext {
  public:

@@ -188,9 +188,7 @@ bool playBath(PlayContext& ctx) {
 }
 
 bool playBathSteps(PlayContext& ctx, int first, int last) {
-  for (int step = first; step <= last; ++step)
-    if (!playBathStep(ctx, step)) return false;
-  return true;
+  return playStepsInOrder(ctx, first, last, &playBathStep);
 }
 
 bool playBathStep(PlayContext& ctx, int step) {

@@ -23,15 +23,6 @@ constexpr Vec2 kSyringeAtChest{629, 183};
 constexpr Vec2 kScannerAtChest{604, 119};
 constexpr Vec2 kBottleOverEye[2] = {{520, 381}, {634, 381}};
 
-std::optional<Vec2> seenNear(const PlayContext& ctx, const std::string& picture, Vec2 near,
-                             float radius) {
-  for (const Node* n : ctx.shown(picture)) {
-    Vec2 c = PlayContext::centreOf(n);
-    if (c.distance(near) <= radius) return c;
-  }
-  return std::nullopt;
-}
-
 // The point the arrow marks (its tip), while it shows.
 std::optional<Vec2> arrowTip(const PlayContext& ctx) {
   for (const Node* n : ctx.shown("arrow.png"))
@@ -45,7 +36,7 @@ bool arrowNear(const PlayContext& ctx, Vec2 p, float radius) {
 }
 
 bool badgeOn(const PlayContext& ctx, Vec2 slot) {
-  return seenNear(ctx, "BV_DoneSign.png", slot + kBadgeOffset, 12).has_value();
+  return ctx.whereIsNear("BV_DoneSign.png", slot + kBadgeOffset, 12).has_value();
 }
 
 // Waits for the arrow to point at the tool in slot, then presses the button until the arrow
@@ -161,7 +152,7 @@ bool towelStep(PlayContext& ctx) {
           [&] {
             eye = arrowTip(ctx);
             return eye && eye->x < 800 &&
-                   seenNear(ctx, "Surgery_ToolThumb4.png", kSlot1, 2).has_value();
+                   ctx.whereIsNear("Surgery_ToolThumb4.png", kSlot1, 2).has_value();
           },
           20))
     return false;
@@ -169,7 +160,7 @@ bool towelStep(PlayContext& ctx) {
   for (int tries = 0; tries < 40 && !pressed; ++tries) {
     ctx.down(kSlot1);
     ctx.frame();
-    pressed = seenNear(ctx, "Surgery_Btn2.png", kSlot1, 2).has_value();
+    pressed = ctx.whereIsNear("Surgery_Btn2.png", kSlot1, 2).has_value();
     if (!pressed) {
       release(ctx, kSlot1);
       ctx.wait(0.25);
@@ -192,7 +183,7 @@ bool dropsStep(PlayContext& ctx, int eye) {
     for (const char* f :
          {"CV_UseTool3.png", "CV_UseTool3_1.png", "CV_UseTool3_2.png", "CV_UseTool3_3.png"})
       for (Vec2 over : kBottleOverEye)
-        if (seenNear(ctx, f, over, 2)) return true;
+        if (ctx.whereIsNear(f, over, 2)) return true;
     return false;
   };
   if (eye == 1) {
@@ -203,7 +194,7 @@ bool dropsStep(PlayContext& ctx, int eye) {
     ctx.note("surgery: " + name);
     if (!ctx.waitFor(
             [&] {
-              return seenNear(ctx, "Surgery_ToolThumb5.png", kSlot2, 2).has_value() &&
+              return ctx.whereIsNear("Surgery_ToolThumb5.png", kSlot2, 2).has_value() &&
                      Director::get().events().isEnabled();
             },
             10))
@@ -269,9 +260,7 @@ bool playSurgery(PlayContext& ctx) {
 }
 
 bool playSurgerySteps(PlayContext& ctx, int first, int last) {
-  for (int step = first; step <= last; ++step)
-    if (!playSurgeryStep(ctx, step)) return false;
-  return true;
+  return playStepsInOrder(ctx, first, last, &playSurgeryStep);
 }
 
 bool playSurgeryStep(PlayContext& ctx, int step) {
@@ -282,11 +271,11 @@ bool playSurgeryStep(PlayContext& ctx, int step) {
       // The mask rests on the mouth for 6 s, then its badge pops.
       return carryStep(
                  ctx, "breathing mask", kSlot2,
-                 [&] { return seenNear(ctx, "CV_UseTool7.png", kMaskOnMouth, 2).has_value(); }) &&
+                 [&] { return ctx.whereIsNear("CV_UseTool7.png", kMaskOnMouth, 2).has_value(); }) &&
              ctx.waitFor([&] { return badgeOn(ctx, kSlot2); }, 8);
     case 3:
       return carryStep(ctx, "injection", kSlot3, [&] {
-        return seenNear(ctx, "CV_UseTool10.png", kSyringeAtChest, 2).has_value();
+        return ctx.whereIsNear("CV_UseTool10.png", kSyringeAtChest, 2).has_value();
       });
     case 4:
       return towelStep(ctx);
@@ -295,7 +284,7 @@ bool playSurgeryStep(PlayContext& ctx, int step) {
       return dropsStep(ctx, step - 4);
     case 7:
       return carryStep(ctx, "x-ray scan", kSlot3, [&] {
-        return seenNear(ctx, "Surgery_UseTool7.png", kScannerAtChest, 2).has_value();
+        return ctx.whereIsNear("Surgery_UseTool7.png", kScannerAtChest, 2).has_value();
       });
     case 8:
       return bonesStep(ctx);

@@ -15,20 +15,30 @@ const Rgb kBoneGlow = Lighter(pal::kSky, 0.8);
 // The film behind the bones.
 const Rgb kFilm = Mix(pal::kBlue, pal::kDark, 0.6);
 
+// Draws an object of the given length (a share of the box's diagonal) lying across the box
+// from its lower left to its upper right: draw(len) works round the origin along x.
+template <class F>
+void Across(const Painter& p, double x, double y, double w, double h, double share, F draw) {
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  cairo_translate(cr, x + w / 2, y + h / 2);
+  cairo_rotate(cr, -kPi / 4);
+  draw(std::hypot(w, h) * share);
+  cairo_restore(cr);
+}
+
 // A medicine capsule lying across the box, red and white.
 void Capsule(const Painter& p, double x, double y, double w, double h) {
-  cairo_t* cr = p.cr();
-  double cx = x + w / 2, cy = y + h / 2, len = std::hypot(w, h) * 0.62, thick = len * 0.38;
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, -kPi / 4);
-  p.Shape([&](cairo_t* k) { RoundRect(k, -len / 2, -thick / 2, len, thick, thick / 2); },
-          pal::kWhite);
-  p.Shape([&](cairo_t* k) { RoundRect(k, 0, -thick / 2, len / 2, thick, thick / 2); }, pal::kRed,
-          false);
-  p.Flat([&](cairo_t* k) { RoundRect(k, -len * 0.36, -thick * 0.28, len * 0.3, thick * 0.16, 4); },
-         pal::kWhite, 0.8);
-  cairo_restore(cr);
+  Across(p, x, y, w, h, 0.62, [&](double len) {
+    double thick = len * 0.38;
+    p.Shape([&](cairo_t* k) { RoundRect(k, -len / 2, -thick / 2, len, thick, thick / 2); },
+            pal::kWhite);
+    p.Shape([&](cairo_t* k) { RoundRect(k, 0, -thick / 2, len / 2, thick, thick / 2); }, pal::kRed,
+            false);
+    p.Flat(
+        [&](cairo_t* k) { RoundRect(k, -len * 0.36, -thick * 0.28, len * 0.3, thick * 0.16, 4); },
+        pal::kWhite, 0.8);
+  });
 }
 
 // A breathing mask: a soft cup with its rim, a strap and a short tube.
@@ -64,26 +74,25 @@ void Mask(const Painter& p, double x, double y, double w, double h) {
 
 // A syringe lying across the box, needle at the lower left.
 void Syringe(const Painter& p, double x, double y, double w, double h) {
-  cairo_t* cr = p.cr();
-  double cx = x + w / 2, cy = y + h / 2, len = std::hypot(w, h) * 0.66, thick = len * 0.22;
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, -kPi / 4);
-  p.Stroke(
-      [&](cairo_t* k) {
-        cairo_move_to(k, -len * 0.5, 0);
-        cairo_line_to(k, -len * 0.28, 0);
-      },
-      pal::kInk, 4);
-  p.Shape([&](cairo_t* k) { RoundRect(k, len * 0.26, -thick * 0.12, len * 0.2, thick * 0.24, 3); },
-          pal::kGrey);
-  p.Shape([&](cairo_t* k) { RoundRect(k, len * 0.44, -thick * 0.5, len * 0.06, thick, 3); },
-          pal::kGrey);
-  p.Shape([&](cairo_t* k) { RoundRect(k, -len * 0.3, -thick / 2, len * 0.58, thick, thick * 0.3); },
-          pal::kWhite);
-  p.Flat([&](cairo_t* k) { RoundRect(k, -len * 0.26, -thick * 0.3, len * 0.32, thick * 0.6, 4); },
-         pal::kSky);
-  cairo_restore(cr);
+  Across(p, x, y, w, h, 0.66, [&](double len) {
+    double thick = len * 0.22;
+    p.Stroke(
+        [&](cairo_t* k) {
+          cairo_move_to(k, -len * 0.5, 0);
+          cairo_line_to(k, -len * 0.28, 0);
+        },
+        pal::kInk, 4);
+    p.Shape(
+        [&](cairo_t* k) { RoundRect(k, len * 0.26, -thick * 0.12, len * 0.2, thick * 0.24, 3); },
+        pal::kGrey);
+    p.Shape([&](cairo_t* k) { RoundRect(k, len * 0.44, -thick * 0.5, len * 0.06, thick, 3); },
+            pal::kGrey);
+    p.Shape(
+        [&](cairo_t* k) { RoundRect(k, -len * 0.3, -thick / 2, len * 0.58, thick, thick * 0.3); },
+        pal::kWhite);
+    p.Flat([&](cairo_t* k) { RoundRect(k, -len * 0.26, -thick * 0.3, len * 0.32, thick * 0.6, 4); },
+           pal::kSky);
+  });
 }
 
 // The X-ray scanner as an icon: its frame round a film of a little rib cage.
