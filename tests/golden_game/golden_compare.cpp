@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/renderer.h"
 
 namespace golden {
 
@@ -67,6 +70,41 @@ SDL_Surface* loadRgba(const std::string& path) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
   return s;
+}
+
+bool updating() {
+  const char* v = std::getenv("BISCUIT_UPDATE_GOLDEN");
+  return v && std::string(v) == "1";
+}
+
+std::string matchGolden(SDL_Surface* got, const std::string& dir, const std::string& outDir,
+                        const std::string& name, const Tolerance& t) {
+  namespace fs = std::filesystem;
+  const fs::path want = fs::path(dir) / (name + ".png");
+  if (updating()) {
+    fs::create_directories(dir);
+    return eng::savePngAtomic(got, want.string()) ? "" : "cannot write " + want.string();
+  }
+  SurfacePtr committed(loadRgba(want.string()));
+  SDL_Surface* diffRaw = nullptr;
+  Comparison c = compare(got, committed.get(), t, &diffRaw);
+  SurfacePtr diff(diffRaw);
+  if (c.passes(t)) return "";
+  fs::create_directories(outDir);
+  const fs::path fresh = fs::path(outDir) / (name + ".new.png");
+  const fs::path diffPath = fs::path(outDir) / (name + ".diff.png");
+  eng::savePngAtomic(got, fresh.string());
+  if (diff) eng::savePngAtomic(diff.get(), diffPath.string());
+  const std::string again =
+      "(BISCUIT_UPDATE_GOLDEN=1 ctest --preset dev -R golden_game regenerates on purpose)";
+  if (!committed)
+    return "missing " + want.string() + "; new picture: " + fresh.string() + " " + again;
+  return std::to_string(c.differing) + " of " + std::to_string(c.pixels) +
+         " pixels differ by more than " + std::to_string(t.channelTolerance) + " (worst " +
+         std::to_string(c.worst) + ")\n  committed: " + want.string() +
+         "\n  new:       " + fresh.string() +
+         "\n  diff:      " + (diff ? diffPath.string() : std::string("(sizes differ)")) + "\n  " +
+         again;
 }
 
 }  // namespace golden

@@ -4,9 +4,15 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 namespace golden {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // How close two pictures must be: a pixel differs when any channel is off by more than
 // channelTolerance; at most maxDifferingFraction of the pixels may differ.
@@ -37,5 +43,14 @@ SDL_Surface* halve(SDL_Surface* s);
 
 // Loads a PNG as RGBA32; null when it cannot be read.
 SDL_Surface* loadRgba(const std::string& path);
+
+// Whether BISCUIT_UPDATE_GOLDEN=1 asks for the committed pictures to be written anew.
+bool updating();
+
+// Compares got with the committed picture dir/name.png. Returns "" when it matches (or, when
+// updating, once it has been written there); otherwise writes name.new.png and name.diff.png
+// into outDir and returns what differs, with their paths.
+std::string matchGolden(SDL_Surface* got, const std::string& dir, const std::string& outDir,
+                        const std::string& name, const Tolerance& t);
 
 }  // namespace golden

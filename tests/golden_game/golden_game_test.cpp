@@ -35,10 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using golden::SurfacePtr;
 
 // When a key frame is taken: `after` seconds of game time past the occurrence-th time the
 // trigger happened (a scene of that class entered, the play script announcing that step, the
@@ -185,11 +182,6 @@ class GoldenGame : public ::testing::Test {
   std::unique_ptr<eng::Application> app;
 };
 
-bool updating() {
-  const char* v = std::getenv("BISCUIT_UPDATE_GOLDEN");
-  return v && std::string(v) == "1";
-}
-
 TEST_F(GoldenGame, SelfPlayKeyFramesMatchTheCommittedPictures) {
   CapturingPlayContext ctx(*renderer);
   // The game's own start-up, as on a device: stored switches, music, the splash.
@@ -201,39 +193,14 @@ TEST_F(GoldenGame, SelfPlayKeyFramesMatchTheCommittedPictures) {
   ASSERT_TRUE(ctx.waitFor([&] { return !ctx.pending(); }, 5));
 
   const golden::Tolerance tolerance;
-  const fs::path goldenDir = GOLDEN_GAME_DIR, outDir = GOLDEN_GAME_OUT_DIR;
   for (const Moment& m : kMoments) {
     SCOPED_TRACE(m.name);
     auto it = ctx.frames.find(m.name);
     ASSERT_NE(it, ctx.frames.end()) << "the key frame was never reached";
-    SDL_Surface* got = it->second.get();
-    ASSERT_NE(got, nullptr);
-    const fs::path want = goldenDir / (std::string(m.name) + ".png");
-    if (updating()) {
-      fs::create_directories(goldenDir);
-      ASSERT_TRUE(eng::savePngAtomic(got, want.string())) << want;
-      continue;
-    }
-    SurfacePtr committed(golden::loadRgba(want.string()));
-    SDL_Surface* diffRaw = nullptr;
-    golden::Comparison c = golden::compare(got, committed.get(), tolerance, &diffRaw);
-    SurfacePtr diff(diffRaw);
-    if (c.passes(tolerance)) continue;
-    fs::create_directories(outDir);
-    const fs::path fresh = outDir / (std::string(m.name) + ".new.png");
-    const fs::path diffPath = outDir / (std::string(m.name) + ".diff.png");
-    eng::savePngAtomic(got, fresh.string());
-    if (diff) eng::savePngAtomic(diff.get(), diffPath.string());
-    if (!committed)
-      ADD_FAILURE() << "missing " << want << "; new picture: " << fresh
-                    << " (BISCUIT_UPDATE_GOLDEN=1 ctest --preset dev -R golden_game regenerates)";
-    else
-      ADD_FAILURE() << c.differing << " of " << c.pixels << " pixels differ by more than "
-                    << tolerance.channelTolerance << " (worst " << c.worst << ")"
-                    << "\n  committed: " << want << "\n  new:       " << fresh
-                    << "\n  diff:      " << (diff ? diffPath : fs::path("(sizes differ)"))
-                    << "\n  (BISCUIT_UPDATE_GOLDEN=1 ctest --preset dev -R golden_game "
-                       "regenerates on purpose)";
+    ASSERT_NE(it->second, nullptr);
+    std::string failure = golden::matchGolden(it->second.get(), GOLDEN_GAME_DIR,
+                                              GOLDEN_GAME_OUT_DIR, m.name, tolerance);
+    if (!failure.empty()) ADD_FAILURE() << failure;
   }
 }
 

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,12 +27,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using golden::SurfacePtr;
 
 // A pixel rectangle, rows from the top.
 struct PixelBox {
@@ -144,11 +137,6 @@ TEST_F(SurgeryXray, SkeletonShowsOnlyThroughTheScanner) {
   }
 }
 
-bool updating() {
-  const char* v = std::getenv("BISCUIT_UPDATE_GOLDEN");
-  return v && std::string(v) == "1";
-}
-
 // What a child sees of the X-ray: the scanner on the chest, over the head, and put away.
 TEST_F(SurgeryXray, GoldenPicturesOfTheXrayWindow) {
   start(1136, 640);
@@ -162,7 +150,6 @@ TEST_F(SurgeryXray, GoldenPicturesOfTheXrayWindow) {
                         {"surgery-xray-head", true, {540, 330}},
                         {"surgery-xray-hidden", false, {}}};
   const golden::Tolerance tolerance;
-  const fs::path goldenDir = GOLDEN_GAME_DIR, outDir = GOLDEN_GAME_OUT_DIR;
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.name);
     scanner()->setVisible(s.shown);
@@ -174,25 +161,9 @@ TEST_F(SurgeryXray, GoldenPicturesOfTheXrayWindow) {
     SDL_SetSurfaceBlendMode(full.get(), SDL_BLENDMODE_NONE);
     SDL_BlitSurface(full.get(), &area, crop.get(), nullptr);
     SurfacePtr got(golden::halve(crop.get()));
-    const fs::path want = goldenDir / (std::string(s.name) + ".png");
-    if (updating()) {
-      fs::create_directories(goldenDir);
-      ASSERT_TRUE(eng::savePngAtomic(got.get(), want.string())) << want;
-      continue;
-    }
-    SurfacePtr committed(golden::loadRgba(want.string()));
-    SDL_Surface* diffRaw = nullptr;
-    golden::Comparison c = golden::compare(got.get(), committed.get(), tolerance, &diffRaw);
-    SurfacePtr diff(diffRaw);
-    if (c.passes(tolerance)) continue;
-    fs::create_directories(outDir);
-    const fs::path fresh = outDir / (std::string(s.name) + ".new.png");
-    eng::savePngAtomic(got.get(), fresh.string());
-    if (diff)
-      eng::savePngAtomic(diff.get(), (outDir / (std::string(s.name) + ".diff.png")).string());
-    ADD_FAILURE() << (committed ? std::to_string(c.differing) + " pixels differ"
-                                : "missing " + want.string())
-                  << "; new picture: " << fresh;
+    std::string failure =
+        golden::matchGolden(got.get(), GOLDEN_GAME_DIR, GOLDEN_GAME_OUT_DIR, s.name, tolerance);
+    if (!failure.empty()) ADD_FAILURE() << failure;
   }
 }
 
