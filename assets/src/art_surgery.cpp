@@ -1,5 +1,6 @@
 // The surgery: tools, the X-ray scan and the bone puzzle.
 #include <cmath>
+#include <utility>
 
 #include "activities/surgery/surgery_tables.h"
 #include "art.h"
@@ -41,35 +42,48 @@ void Capsule(const Painter& p, double x, double y, double w, double h) {
   });
 }
 
-// A breathing mask: a soft cup with its rim, a strap and a short tube.
+// A breathing mask: a strap, a soft cup over nose and mouth with its valve, and a tube.
 void Mask(const Painter& p, double x, double y, double w, double h) {
-  p.Stroke(
-      [&](cairo_t* k) {
-        cairo_move_to(k, x + w * 0.06, y + h * 0.42);
-        cairo_line_to(k, x + w * 0.94, y + h * 0.42);
-      },
-      pal::kInk, std::max(4.0, w * 0.06));
-  p.Stroke(
-      [&](cairo_t* k) {
-        cairo_move_to(k, x + w * 0.06, y + h * 0.42);
-        cairo_line_to(k, x + w * 0.94, y + h * 0.42);
-      },
-      pal::kSky, std::max(2.0, w * 0.035));
+  auto at = [&](double fx, double fy) { return std::pair{x + w * fx, y + h * fy}; };
+  auto strap = [&](cairo_t* k) {
+    auto [x0, y0] = at(0.04, 0.34);
+    auto [x1, y1] = at(0.96, 0.34);
+    cairo_move_to(k, x0, y0);
+    cairo_line_to(k, x1, y1);
+  };
+  p.Stroke(strap, pal::kInk, std::max(5.0, w * 0.07));
+  p.Stroke(strap, pal::kMint, std::max(3.0, w * 0.045));
+  auto tube = [&](cairo_t* k) {
+    auto [x0, y0] = at(0.5, 0.7);
+    auto [x1, y1] = at(0.52, 0.96);
+    auto [x2, y2] = at(0.2, 0.94);
+    cairo_move_to(k, x0, y0);
+    cairo_curve_to(k, x0, y1, x1, y1, x2, y2);
+  };
+  p.Stroke(tube, pal::kInk, std::max(6.0, w * 0.09));
+  p.Stroke(tube, pal::kMint, std::max(4.0, w * 0.06));
   p.Shape(
       [&](cairo_t* k) {
-        cairo_move_to(k, x + w * 0.5, y + h * 0.08);
-        cairo_curve_to(k, x + w * 0.86, y + h * 0.12, x + w * 0.9, y + h * 0.62, x + w * 0.5,
-                       y + h * 0.72);
-        cairo_curve_to(k, x + w * 0.1, y + h * 0.62, x + w * 0.14, y + h * 0.12, x + w * 0.5,
-                       y + h * 0.08);
+        auto [ax, ay] = at(0.4, 0.1);
+        auto [bx, by] = at(0.6, 0.1);
+        auto [cx, cy] = at(0.86, 0.6);
+        auto [dx, dy] = at(0.14, 0.6);
+        auto [ex, ey] = at(0.5, 0.78);
+        cairo_move_to(k, ax, ay);
+        cairo_line_to(k, bx, by);
+        cairo_curve_to(k, bx + w * 0.12, by + h * 0.1, cx + w * 0.04, cy - h * 0.2, cx, cy);
+        cairo_curve_to(k, cx - w * 0.06, cy + h * 0.12, ex + w * 0.16, ey, ex, ey);
+        cairo_curve_to(k, ex - w * 0.16, ey, dx + w * 0.06, dy + h * 0.12, dx, dy);
+        cairo_curve_to(k, dx - w * 0.04, dy - h * 0.2, ax - w * 0.12, ay + h * 0.1, ax, ay);
         cairo_close_path(k);
       },
-      Lighter(pal::kSky, 0.45));
-  p.Flat([&](cairo_t* k) { Ellipse(k, x + w * 0.5, y + h * 0.42, w * 0.16, h * 0.13); },
-         pal::kWhite, 0.7);
+      Lighter(pal::kSky, 0.4));
   p.Shape(
-      [&](cairo_t* k) { RoundRect(k, x + w * 0.42, y + h * 0.7, w * 0.16, h * 0.26, w * 0.06); },
-      pal::kMint);
+      [&](cairo_t* k) {
+        auto [vx, vy] = at(0.5, 0.5);
+        Ellipse(k, vx, vy, w * 0.11, w * 0.11);
+      },
+      pal::kMint, false);
 }
 
 // A syringe lying across the box, needle at the lower left.
