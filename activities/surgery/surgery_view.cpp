@@ -433,11 +433,8 @@ void SurgeryView::dropsMoved(Vec2 p) {
   carry(kDrops, p);
   for (int k = 1; k <= kEyeCount; ++k) {
     Sprite* eye = redEyes[size_t(k)];
-    if (eye->opacity() == kActive && toolHitBox->boundingBox().intersects(eye->boundingBox())) {
-      // One eye per squeeze: the bottle is let go once it has dropped into one.
+    if (eye->opacity() == kActive && toolHitBox->boundingBox().intersects(eye->boundingBox()))
       dropsInto(k);
-      return;
-    }
   }
 }
 
