@@ -83,8 +83,10 @@ constexpr Moment kMoments[] = {
     {"16-doghouse-complete", Moment::Complete, "5", 1, 2.0},
     {"L7-1-surgery-entry", Moment::Scene, "SurgeryView", 1, 2.4},
     {"L7-2-surgery-xray", Moment::Note, "surgery: bone puzzle", 1, 0.5},
-    {"L7-3-surgery-bones", Moment::Note, "surgery: bone puzzle", 1, 8.0},
-    {"L7-4-surgery-complete", Moment::Complete, "7", 1, 2.0},
+    // The surgery's pictures are taken between bursts: their particles follow the random numbers
+    // every level before has drawn.
+    {"L7-3-surgery-bones", Moment::Note, "surgery: bone puzzle", 1, 5.9},
+    {"L7-4-surgery-complete", Moment::Complete, "7", 1, 0.9},
 };
 
 // Steps the director like DirectPlayContext and draws a key frame whenever one is due.
