@@ -139,10 +139,9 @@ constexpr float kSyringeStay = 3.0f, kSyringeLeaveTime = 0.8f;
 constexpr eng::Vec2 kSyringeLeave{1300, 0};
 
 // The towel: each rubbing move takes this much opacity from a dirt spot, which vanishes at or
-// below the threshold; the rub sound plays at most once per throttle.
+// below the threshold (its rub sound is throttled by the tool table).
 constexpr int kDirtRubStep = 2;
 constexpr int kDirtGoneAt = 11;
-constexpr float kTowelRubThrottle = 0.79f;
 
 // The eye drops: three drops per eye, each with its delay, falling 25 points in 0.7 s.
 constexpr float kDropScale = 0.6f;
