@@ -103,7 +103,9 @@ Scene* Node::scene() {
 void Node::setLocalZOrder(int z) {
   if (z_ == z) return;
   z_ = z;
-  // A changed z-order re-sorts; equal z-orders keep the order of arrival.
+  // A node given a new z-order arrives anew: among siblings of that z-order it is the newest and
+  // draws last, as if it had just been added there.
+  arrival_ = nextArrival();
   if (parent_) parent_->childrenDirty_ = true;
 }
 

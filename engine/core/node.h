@@ -36,7 +36,8 @@ class Node : public RefCounted {
   Node* childByTag(int tag) const;
   Node* parent() const { return parent_; }
   const std::vector<Ptr<Node>>& children() const { return children_; }
-  // Children sorted by z-order, ties in the order they were added (drawing order).
+  // Children sorted by z-order, ties in the order they were added or last given their z-order
+  // (drawing order).
   const std::vector<Ptr<Node>>& sortedChildren();
   // Counts this node and all nodes below it.
   size_t subtreeSize() const;
@@ -94,6 +95,7 @@ class Node : public RefCounted {
   int tag() const { return tag_; }
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& name() const { return name_; }
+  // A changed z-order makes the node the newest among its siblings of that z-order.
   void setLocalZOrder(int z);
   int localZOrder() const { return z_; }
   // True when this node and every ancestor are visible with non-zero scale on both axes:

@@ -110,6 +110,12 @@ TEST_F(EngineTest, ChildrenDrawInZOrderWithTiesInInsertionOrder) {
   EXPECT_EQ(order(), (std::vector<Node*>{b, a, c}));
   b->setLocalZOrder(5);
   EXPECT_EQ(order(), (std::vector<Node*>{a, c, b}));
+  // Moved to an existing z-order, a node draws after the siblings already there.
+  b->setLocalZOrder(1);
+  EXPECT_EQ(order(), (std::vector<Node*>{a, c, b}));
+  a->setLocalZOrder(0);
+  a->setLocalZOrder(1);
+  EXPECT_EQ(order(), (std::vector<Node*>{c, b, a}));
 }
 
 TEST_F(EngineTest, RemovingANodeEndsItsSubtreesActionsTimersAndListeners) {
