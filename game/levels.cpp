@@ -9,6 +9,8 @@
 #include "activities/dressup/dressup_view.h"
 #include "activities/feeding/feeding_play.h"
 #include "activities/feeding/feeding_view.h"
+#include "activities/play/play_play.h"
+#include "activities/play/play_view.h"
 #include "activities/salon/salon_play.h"
 #include "activities/salon/salon_view.h"
 #include "activities/surgery/surgery_play.h"
@@ -39,7 +41,7 @@ constexpr Level kLevels[] = {
     {"SalonView", &SalonView::createScene, &playSalon, TransitionKind::CrossFade, 0.5f},
     {"CareView", &CareView::createScene, &playCare, TransitionKind::CrossFade, 0.5f},
     {"DogHouseView", &DogHouseView::createScene, &playDogHouse, TransitionKind::CrossFade, 0.5f},
-    {"PlayingView", &placeholder<6>, nullptr, TransitionKind::CrossFade, 0.5f},
+    {"PlayingView", &PlayingView::createScene, &playPlaying, TransitionKind::CrossFade, 0.5f},
     {"SurgeryView", &SurgeryView::createScene, &playSurgery, TransitionKind::CrossFade, 0.5f},
 };
 static_assert(std::size(kLevels) == kLevelCount, "one row per level index");
