@@ -44,15 +44,8 @@ void sizePulse(Node* dot) {
 
 Scene* PlayingView::createScene() { return makeScene<PlayingView>(); }
 
-PlayingView::PlayingView() {
-  setName("PlayingView");
-
-  // 1. Overlay and HUD above the stage.
-  Playing_Hint = Hand_Indication::create();
-  addChild(Playing_Hint, 50);
-  Playing_setting = setting_panel::create();
-  addChild(Playing_setting, 50);
-
+PlayingView::PlayingView()
+    : kit::Activity("PlayingView", kit::SharedPair{&Playing_Hint, &Playing_setting}) {
   buildStage();
   buildPaintPanel();
 
@@ -63,16 +56,8 @@ PlayingView::PlayingView() {
   pageArrow = createSprite(this, "arrow.png", kPageArrowAt, 1, 1, 0);
   pageArrow->runAction(bob());
 
-  // 12. Per-frame update; 13. input; 14. fit scale.
   scheduleUpdate();
-  registerInput();
-  applyFitScale();
-}
-
-PlayingView::~PlayingView() {
-  // The globals point at children of this layer; never leave them dangling.
-  if (Playing_setting && Playing_setting->parent() == this) Playing_setting = nullptr;
-  if (Playing_Hint && Playing_Hint->parent() == this) Playing_Hint = nullptr;
+  finishBuilding();
 }
 
 void PlayingView::buildStage() {
@@ -239,7 +224,7 @@ void PlayingView::buildPaintPanel() {
 // --- Lifecycle ---------------------------------------------------------------------------------
 
 void PlayingView::onEnter() {
-  ActivityLayer::onEnter();
+  kit::Activity::onEnter();
   if (multiTouchBeforeCover_) {
     multiTouchBeforeCover_ = false;
     setMultiTouch(true);
@@ -252,7 +237,7 @@ void PlayingView::onExit() {
   liveTouches_.clear();
   multiTouchBeforeCover_ = multiTouchOn;
   if (multiTouchOn) setMultiTouch(false);
-  ActivityLayer::onExit();
+  kit::Activity::onExit();
 }
 
 void PlayingView::setMultiTouch(bool on) {
@@ -325,8 +310,8 @@ void PlayingView::CreateStiker() {
   s->setOpacity(255);
   addChild(s, nextStickerZ, nextStickerTag);
   Size size = s->contentSize();
-  Sprite* close = createSprite(s, "Btn_Close.png",
-                               {size.width + kCloseOffset.x, size.height + kCloseOffset.y}, 1, 1, 0);
+  Sprite* close = createSprite(
+      s, "Btn_Close.png", {size.width + kCloseOffset.x, size.height + kCloseOffset.y}, 1, 1, 0);
   close->setTag(kCloseTag);
   currentSticker = nextStickerTag;
   ++nextStickerTag;
@@ -421,7 +406,7 @@ void PlayingView::tryBasicToolsGesturesMoved(Sprite* s, Touch* first, Touch* sec
 // --- Touches -----------------------------------------------------------------------------------
 
 bool PlayingView::onTouchBegan(Touch* t) {
-  touchPoint = toLocal(t->location());
+  kit::Activity::onTouchBegan(t);
   liveTouches_.push_back(t->id());
 
   if (paintOpen() && cameraButton->isVisible() && cameraButton->opacity() == 255 &&
@@ -460,7 +445,7 @@ bool PlayingView::onTouchBegan(Touch* t) {
 }
 
 void PlayingView::onTouchMoved(Touch* t) {
-  touchPoint = toLocal(t->location());
+  kit::Activity::onTouchMoved(t);
   const bool recorded = std::any_of(stickerTouches.begin(), stickerTouches.end(),
                                     [t](const Ptr<Touch>& r) { return r.get() == t; });
   if (heldSticker != 0 && recorded) {
@@ -486,7 +471,7 @@ void PlayingView::onTouchEnded(Touch* t) {
     currentSticker = 0;
   else if (recorded)
     releaseSticker();
-  logTouch(touchPoint);
+  kit::Activity::onTouchEnded(t);  // the touch log line
 }
 
 // --- The stage ---------------------------------------------------------------------------------
@@ -525,18 +510,16 @@ void PlayingView::openCraft() {
 
 void PlayingView::choosePicture(int n) {
   Tap_Sound();
-  pictureChoices[size_t(n)]->runAction(act::seq({pulse(), act::call([this, n] {
-                                                   for (int k = 1; k <= kPictureCount; ++k)
-                                                     pictureChoices[size_t(k)]->setOpacity(254);
-                                                   pictureNumber = n;
-                                                   picture->setTexture(
-                                                       numbered("Paint_Picture", n));
-                                                   pictureOutline->setTexture(
-                                                       numbered("Paint_Picture", n, "_1.png"));
-                                                   pictureChooser->setScale(0);
-                                                   paintLayer->runAction(
-                                                       act::scaleTo(kPanelOpen, 1.0f));
-                                                 })}));
+  pictureChoices[size_t(n)]->runAction(
+      act::seq({pulse(), act::call([this, n] {
+                  for (int k = 1; k <= kPictureCount; ++k)
+                    pictureChoices[size_t(k)]->setOpacity(254);
+                  pictureNumber = n;
+                  picture->setTexture(numbered("Paint_Picture", n));
+                  pictureOutline->setTexture(numbered("Paint_Picture", n, "_1.png"));
+                  pictureChooser->setScale(0);
+                  paintLayer->runAction(act::scaleTo(kPanelOpen, 1.0f));
+                })}));
 }
 
 void PlayingView::chooseTool(int i) {
@@ -592,10 +575,11 @@ void PlayingView::chooseTool(int i) {
   if (i <= kListCount) {
     hideLists();
     itemLists[size_t(i)]->setVisible(true);
-    listPanel->runAction(act::seq({act::moveTo(kListPanelSlide, kListPanelOut), act::call([this, i] {
-                                     itemLists[size_t(i)]->setVisible(true);
-                                     itemLists[size_t(i)]->scrollToTop(kListToTop, true);
-                                   })}));
+    listPanel->runAction(
+        act::seq({act::moveTo(kListPanelSlide, kListPanelOut), act::call([this, i] {
+                    itemLists[size_t(i)]->setVisible(true);
+                    itemLists[size_t(i)]->scrollToTop(kListToTop, true);
+                  })}));
   }
 }
 
@@ -770,8 +754,7 @@ void PlayingView::craftReturned() {
 
 void PlayingView::completionTest() {
   if (!PlayingActivityCounr[1] || !PlayingActivityCounr[2]) return;
-  if (Playing_Hint) Playing_Hint->Particle(kCentre, kCompleteBurstDelay, true);
   drawingBoard->setOpacity(254);
   page->setOpacity(254);
-  if (Playing_setting) Playing_setting->levelComplete_Setting();
+  complete(kCompleteBurstDelay, kCentre);
 }

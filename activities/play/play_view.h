@@ -10,7 +10,7 @@
 #include "activities/play/play_tables.h"
 #include "engine/core/sprite.h"
 #include "engine/ui/button.h"
-#include "kit/activity_layer.h"
+#include "kit/activity.h"
 
 namespace eng {
 class ClippingNode;
@@ -21,10 +21,9 @@ class ScrollView;
 // The play scene's root layer. Numbered arrays are indexed from 1; index 0 is unused. The node
 // pointers are owned by the scene graph (the canvas and the dabs also by the layer); they are
 // public so tests can look at the stage, but the play script never uses them.
-class PlayingView : public ActivityLayer {
+class PlayingView : public kit::Activity {
  public:
   PlayingView();
-  ~PlayingView() override;
   static eng::Scene* createScene();
 
   // Keeps each sticker's close button at its size on screen and shows only the current one's.

@@ -35,8 +35,8 @@ struct Rgba {
 // The pixel at canvas point p (origin bottom-left) of a surface.
 Rgba pixelAt(SDL_Surface* s, Vec2 p) {
   int x = int(p.x), y = s->h - 1 - int(p.y);
-  const auto* px = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) +
-                   size_t(x) * 4;
+  const auto* px =
+      static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
   return {px[0], px[1], px[2], px[3]};
 }
 
@@ -64,8 +64,8 @@ void expectGolden(SDL_Surface* full, const std::string& name) {
   if (!c.passes({})) {
     IMG_SavePNG(got.get(), (name + ".new.png").c_str());
     if (diff) IMG_SavePNG(diff.get(), (name + ".diff.png").c_str());
-    ADD_FAILURE() << name << ": " << c.differing << " of " << c.pixels
-                  << " pixels differ; see " << fs::absolute(name + ".new.png");
+    ADD_FAILURE() << name << ": " << c.differing << " of " << c.pixels << " pixels differ; see "
+                  << fs::absolute(name + ".new.png");
   }
 }
 
@@ -99,12 +99,12 @@ class PlayPictureTest : public game::test::GameTest {
     seconds(0.7);
     at(view->toolPanel, kIconAt[kBrush1]);
     seconds(2.1);
-    tapCentre(view->brush1Buttons[16]);  // red
+    tapCentre(view->brush1Buttons[3]);  // crimson
     at(view->sizePanel, kSizeDotsBrush1At[3]);
     drag(view, {300, 260}, {840, 260}, 40);
     at(view->toolPanel, kIconAt[kBrush2]);
     seconds(2.1);
-    tapCentre(view->brush2Buttons[17]);  // green
+    tapCentre(view->brush2Buttons[5]);  // salmon
     drag(view, {300, 330}, {840, 330}, 40);
     at(view->toolPanel, kIconAt[kStickers]);
     seconds(2.1);
@@ -143,7 +143,7 @@ TEST_F(PlayPictureTest, PaintShowsOnlyInsideThePictureUnderItsOutline) {
   SDL_Surface* s = shot->texture()->surface();
 
   for (float y : {260.0f, 330.0f}) {
-    const Color3B colour = y < 300 ? kPaintColours[16] : kPaintColours[17];
+    const Color3B colour = y < 300 ? kPaintColours[3] : kPaintColours[5];
     auto inside = pointOnRow(y, true);
     ASSERT_TRUE(inside) << "no shape pixel on row " << y;
     EXPECT_TRUE(near(pixelAt(s, *inside), colour)) << "paint missing at " << inside->x;

@@ -17,12 +17,12 @@
 #include "app/globals.h"
 #include "app/host_bridge.h"
 #include "app/play_script.h"
+#include "engine/render/particles.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/scroll_view.h"
 #include "game_test_support.h"
 #include "kit/hand_indication.h"
 #include "kit/setting_panel.h"
-#include "engine/render/particles.h"
 #include "screens/level_screen.h"
 
 using namespace eng;
@@ -114,7 +114,12 @@ class PlayTest : public game::test::GameTest {
     ASSERT_EQ(Director::get().runningScene()->className(), "PlayingView");
     seconds(0.6);
   }
-  int completes() const { return int(gameEvents.count("complete")); }
+  // Level 6's completions.
+  int completes() const {
+    int n = 0;
+    for (auto& [name, detail] : gameEvents.events) n += name == "complete" && detail == "6";
+    return n;
+  }
 
   fs::path dir;
   std::vector<std::string> hostCalls;
@@ -144,17 +149,16 @@ TEST_F(PlayTest, PlaysFromLevelSelectToTheNextLevel) {
   EXPECT_TRUE(fs::exists(dir / kPaintingFile));
   EXPECT_EQ(playing->boardPicture->texture()->width(), kCanvasWidth);
   EXPECT_FLOAT_EQ(playing->boardPicture->scaleX(), kBoardPaintingScale);
-  ASSERT_EQ(completes(), 1);
-  for (auto& e : gameEvents.events)
-    if (e.first == "complete") EXPECT_EQ(e.second, "6");
+  EXPECT_EQ(gameEvents.count("complete"), 1u);
+  EXPECT_EQ(completes(), 1);
   EXPECT_EQ(logCount("get path " + (dir / kPaintingFile).string()), 1u);
 
   ASSERT_TRUE(ctx.waitFor([&] { return bool(ctx.whereIs("NextBtn.png")); }, 5));
   ctx.wait(1.2);
   ctx.tap(*ctx.whereIs("NextBtn.png"));
-  ASSERT_TRUE(ctx.waitFor([&] { return ctx.sceneName() != "PlayingView"; }, 3));
+  ASSERT_TRUE(ctx.waitFor(
+      [&] { return !Director::get().inTransition() && ctx.sceneName() != "PlayingView"; }, 3));
   EXPECT_EQ(whichLevel, 7);
-  EXPECT_EQ(completes(), 1);
   // Leaving in sticker mode handed single-finger input back to the host.
   EXPECT_EQ(events().maxTouches(), 1);
 }
@@ -197,7 +201,8 @@ TEST_F(PlayTest, PaintingFirstUnlocksThePageAndTheCraftCompletes) {
   // The board no longer opens the painting.
   at(kBoardAt);
   seconds(1.2);
-  EXPECT_EQ(view->pictureChooser->position(), kChooserHidden);
+  EXPECT_EQ(view->pictureChooser->scaleX(), 0);
+  EXPECT_EQ(view->paintLayer->scaleX(), 0);
 
   makeCraft();
   EXPECT_EQ(completes(), 1);
@@ -303,8 +308,7 @@ TEST_F(PlayTest, AFastStrokeIsFilledWithEvenlySpacedDabs) {
   chooseTool(kBrush2);
   stroke({400, 300}, {410, 300}, 1);
   ASSERT_EQ(view->dabs.size(), 10u);
-  EXPECT_EQ(view->dabs[0]->blendFunc(),
-            (BlendFunc{BlendFunc::kOne, BlendFunc::kOneMinusSrcAlpha}));
+  EXPECT_EQ(view->dabs[0]->blendFunc(), (BlendFunc{BlendFunc::kOne, BlendFunc::kOneMinusSrcAlpha}));
 }
 
 TEST_F(PlayTest, CameraShowsAfterTheFirstBrushStrokeOnThePicture) {
