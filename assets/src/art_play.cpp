@@ -60,13 +60,76 @@ void ColouringShape(cairo_t* k, int n, double W, double H) {
   }
 }
 
+// The outline of a colouring picture: the shape's outer edge only (the lines of overlapping
+// parts inside it are wiped), then the few lines that tell what it is.
+void ColouringOutline(const Painter& p, int n, double W, double H) {
+  cairo_t* k = p.cr();
+  cairo_save(k);
+  cairo_new_path(k);
+  ColouringShape(k, n, W, H);
+  p.Colour(pal::kInk);
+  cairo_set_line_width(k, 12);
+  cairo_set_line_join(k, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(k);
+  cairo_set_operator(k, CAIRO_OPERATOR_CLEAR);
+  cairo_fill(k);
+  cairo_restore(k);
+
+  double cx = W / 2, cy = H / 2, r = std::min(W, H) * 0.42;
+  auto line = [&](const PathFn& f) { p.Stroke(f, pal::kInk, 6); };
+  switch ((n - 1) % 5) {
+    case 0:  // the puppy's face
+      p.Flat(
+          [&](cairo_t* q) {
+            Ellipse(q, cx - r * 0.3, cy - r * 0.05, r * 0.08, r * 0.1);
+            Ellipse(q, cx + r * 0.3, cy - r * 0.05, r * 0.08, r * 0.1);
+            Ellipse(q, cx, cy + r * 0.25, r * 0.12, r * 0.08);
+          },
+          pal::kInk);
+      line([&](cairo_t* q) {
+        cairo_move_to(q, cx, cy + r * 0.33);
+        cairo_line_to(q, cx, cy + r * 0.45);
+        cairo_new_sub_path(q);
+        cairo_arc(q, cx - r * 0.12, cy + r * 0.45, r * 0.12, 0, kPi);
+        cairo_new_sub_path(q);
+        cairo_arc(q, cx + r * 0.12, cy + r * 0.45, r * 0.12, 0, kPi);
+      });
+      break;
+    case 1:  // a smiling star
+      p.Flat(
+          [&](cairo_t* q) {
+            Ellipse(q, cx - r * 0.15, cy + r * 0.05, r * 0.05, r * 0.07);
+            Ellipse(q, cx + r * 0.15, cy + r * 0.05, r * 0.05, r * 0.07);
+          },
+          pal::kInk);
+      line([&](cairo_t* q) { cairo_arc(q, cx, cy + r * 0.2, r * 0.12, 0.15 * kPi, 0.85 * kPi); });
+      break;
+    case 3:  // the flower's middle
+      line([&](cairo_t* q) { Ellipse(q, cx, cy, r * 0.3, r * 0.3); });
+      break;
+    case 4:  // the fish's eye, gill and scales
+      p.Flat([&](cairo_t* q) { Ellipse(q, cx - r * 0.5, cy - r * 0.08, r * 0.07, r * 0.07); },
+             pal::kInk);
+      line([&](cairo_t* q) {
+        cairo_arc(q, cx - r * 0.55, cy, r * 0.3, -0.3 * kPi, 0.3 * kPi);
+        for (int i = 0; i < 2; ++i) {
+          cairo_new_sub_path(q);
+          cairo_arc(q, cx + r * (0.05 + 0.22 * i), cy, r * 0.14, -0.4 * kPi, 0.4 * kPi);
+        }
+      });
+      break;
+    default:
+      break;
+  }
+}
+
 void PaintMisc(const Ctx& c) {
   const Painter& p = c.p;
   double W = c.W(), H = c.H();
   if (c.Has("Paint_Picture")) {
     int n = c.N(0);
     if (c.n.size() >= 2) {
-      p.Stroke([&](cairo_t* k) { ColouringShape(k, n, W, H); }, pal::kInk, 6);
+      ColouringOutline(p, n, W, H);
     } else {
       p.Flat([&](cairo_t* k) { ColouringShape(k, n, W, H); }, pal::kWhite);
     }
@@ -92,7 +155,10 @@ void PaintMisc(const Ctx& c) {
              pal::kWhite);
       return;
     }
+    auto tip = [&](cairo_t* k) { RoundRect(k, W * 0.55, H * 0.2, W * 0.42, H * 0.6, H * 0.3); };
     if (top) {
+      // Drawn over the tinted tip of brush 2: its outline and a shine.
+      p.Stroke(tip, pal::kInk, p.line());
       p.Flat([&](cairo_t* k) { Ellipse(k, W * 0.7, H * 0.35, W * 0.08, H * 0.1); }, pal::kWhite,
              0.8);
       return;
@@ -101,11 +167,13 @@ void PaintMisc(const Ctx& c) {
             c.N(0) == 1 ? pal::kBrown : pal::kYellow);
     p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.45, H * 0.25, W * 0.12, H * 0.5, 4); },
             pal::kGrey);
-    p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.55, H * 0.2, W * 0.42, H * 0.6, H * 0.3); },
-            pal::kWhite, false);
+    // The tip is only outlined: the tinted colour part beneath brush 1 shows through it.
+    p.Stroke(tip, pal::kInk, p.line());
     return;
   }
-  if (c.Has("SizePanel") || c.Has("Paint_Panel")) return Panel(c, pal::kYellow);
+  // The white size dots need a deeper panel to show on.
+  if (c.Has("SizePanel")) return Panel(c, pal::kBlue);
+  if (c.Has("Paint_Panel")) return Panel(c, pal::kYellow);
   Popup(c);
 }
 

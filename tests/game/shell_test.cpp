@@ -455,7 +455,9 @@ TEST_F(ShellTest, SelfPlayWalksThroughEveryLevelBackToLevelSelect) {
   EXPECT_EQ(audio->musicFile(), "Level_BGM.mp3");
   EXPECT_EQ(report.completes, kLevelCount);
   EXPECT_EQ(gameEvents.count("complete"), size_t(kLevelCount));
-  ASSERT_EQ(report.scenes.size(), 11u);
+  // The menu, level select, the eight levels, the craft corner pushed over the play activity
+  // and the play activity shown again, and level select.
+  ASSERT_EQ(report.scenes.size(), 13u);
   EXPECT_EQ(report.scenes.front(), "MainScreen");
   EXPECT_EQ(report.scenes[1], "LevelScreen");
   EXPECT_EQ(report.scenes.back(), "LevelScreen");
