@@ -19,7 +19,9 @@
 #include "engine/core/director.h"
 #include "engine/core/paint.h"
 #include "engine/core/sprite.h"
+#include "engine/render/clipping_node.h"
 #include "engine/render/node_grid.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 
 #include "alloc_counter.h"
@@ -127,6 +129,70 @@ void BM_TypicalStage(benchmark::State& state) {
   Director::reset();
 }
 BENCHMARK(BM_TypicalStage)->Unit(benchmark::kMillisecond);
+
+// A disc of the given size: the colouring picture's stencil and the brush's dab.
+Texture* disc(int size, const char* name) {
+  return paintTexture(size, size, name, [=](int x, int y) {
+    float r = std::hypot(float(x) - float(size) / 2, float(y) - float(size) / 2);
+    return Color4B{255, 255, 255, uint8_t(r < float(size) / 2 ? 255 : 0)};
+  });
+}
+
+// The heaviest moment of the play activity's painting: a fast stroke, 100 points between two
+// frames, drawn as 100 fresh dabs into the full-canvas picture, which shows clipped to the
+// colouring picture under its outline, over a full background and 20 moving sprites (the
+// playroom's own).
+void BM_PaintingStroke(benchmark::State& state) {
+  Stage st = makeStage(20, false);
+  Texture* shape = disc(420, "picture");
+  Ptr<Texture> dabPicture = disc(52, "dab");
+  auto* picture = Sprite::createWithTexture(shape);
+  picture->setPosition(568, 287);
+  st.scene->addChild(picture);
+  auto* clip = ClippingNode::create(picture);
+  st.scene->addChild(clip);
+  auto* canvas = RenderTexture::create(1136, 640);
+  canvas->setPosition(568, 320);
+  clip->addChild(canvas);
+  auto* outline = Sprite::createWithTexture(ball());
+  outline->setScale(6.5f);
+  outline->setPosition(568, 287);
+  st.scene->addChild(outline);
+  AutoreleasePool::drain();
+
+  std::vector<Ptr<Sprite>> dabs;
+  auto strokeFrame = [&](int n) {
+    Vec2 c{568 + 200 * std::sin(float(n) * 0.3f), 287 + 150 * std::cos(float(n) * 0.2f)};
+    Vec2 p = c + Vec2{100, 0};
+    dabs.clear();
+    for (int i = 0; i < 100; ++i) {
+      Sprite* dab = Sprite::createWithTexture(dabPicture.get());
+      dab->setColor({220, 20, 60});
+      dabs.emplace_back(dab);
+    }
+    canvas->begin();
+    for (int i = 0; i < 100; ++i) {
+      dabs[size_t(i)]->setPosition(c + (p - c) * (float(i) / 100.0f));
+      canvas->visitNode(dabs[size_t(i)].get());
+    }
+    canvas->end();
+    frame(st, n);
+  };
+  for (int i = 0; i < 30; ++i) strokeFrame(i);
+  std::vector<double> ms;
+  ms.reserve(100000);
+  int n = 30;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    strokeFrame(n++);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  reportPercentiles(state, ms);
+  dabs.clear();
+  st = Stage{};
+  Director::reset();
+}
+BENCHMARK(BM_PaintingStroke)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteThroughput(benchmark::State& state) {
   Stage st = makeStage(int(state.range(0)), false);

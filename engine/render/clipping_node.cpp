@@ -10,6 +10,30 @@
 
 namespace eng {
 
+namespace {
+
+// Grows out (any: whether it holds a rectangle yet) by the canvas rectangle a node and its shown
+// children can draw into; parent is the node's parent's node-to-world transform.
+void growByDrawnBounds(const Node* n, const Affine& parent, Rect& out, bool& any) {
+  if (!n->isVisible()) return;
+  Affine world = parent * n->nodeToParent();
+  Size s = n->contentSize();
+  if (s.width > 0 && s.height > 0) {
+    Rect r = world.applyRect(Rect(0, 0, s.width, s.height));
+    if (!any) {
+      out = r;
+    } else {
+      float x0 = std::min(out.minX(), r.minX()), y0 = std::min(out.minY(), r.minY());
+      float x1 = std::max(out.maxX(), r.maxX()), y1 = std::max(out.maxY(), r.maxY());
+      out = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    any = true;
+  }
+  for (const auto& c : n->children()) growByDrawnBounds(c.get(), world, out, any);
+}
+
+}  // namespace
+
 void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
   if (!visible_) return;
   bool stencilShown = stencil_ && stencil_->isVisible();
@@ -19,9 +43,17 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
     return;
   }
   Affine world = parentWorld * nodeToParent();
+  Affine stencilParent = stencil_->parent() ? stencil_->parent()->nodeToWorld() : world;
 
+  // Content outside what the stencil covers is masked away anyway: drawing only inside that
+  // keeps a large content (a full-canvas picture) cheap.
+  Rect stencilBox;
+  bool limit = false;
+  if (!inverted_) growByDrawnBounds(stencil_.get(), stencilParent, stencilBox, limit);
   ctx.pushLayer();
+  if (limit) ctx.pushClipRect(stencilBox);
   Node::visit(ctx, parentWorld);
+  if (limit) ctx.popClipRect();
   Texture* content = ctx.popLayer();
   if (!content) return;
   // Outside the part the content drew into, its picture is transparent: nothing to show, and
@@ -30,7 +62,6 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
   if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
 
   ctx.pushLayer();
-  Affine stencilParent = stencil_->parent() ? stencil_->parent()->nodeToWorld() : world;
   stencil_->visit(ctx, stencilParent);
   Texture* mask = ctx.popLayer();
   if (!mask) return;

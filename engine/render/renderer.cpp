@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/director.h"
 #include "engine/core/node.h"
@@ -19,6 +20,15 @@ void premultiplyPixels(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPi
     uint8_t* q = dst + size_t(y) * size_t(dstPitch);
     for (int x = 0; x < w; ++x, p += 4, q += 4) {
       unsigned a = p[3];
+      // Opaque and clear pixels, the most common by far, come out as they are and as zero.
+      if (a == 255) {
+        if (q != p) std::memcpy(q, p, 4);
+        continue;
+      }
+      if (a == 0) {
+        std::memset(q, 0, 4);
+        continue;
+      }
       q[0] = uint8_t((p[0] * a + 127) / 255);
       q[1] = uint8_t((p[1] * a + 127) / 255);
       q[2] = uint8_t((p[2] * a + 127) / 255);
