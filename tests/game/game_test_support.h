@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +36,27 @@ struct EventLog : eng::DirectorObserver {
   }
   std::vector<std::pair<std::string, std::string>> events;
   std::vector<std::string> scenes;
+};
+
+// A fresh folder named after the running test, made the writable directory; removed at the end.
+class ScratchWritableDir {
+ public:
+  explicit ScratchWritableDir(const std::string& prefix)
+      : path_(std::filesystem::temp_directory_path() /
+              (prefix + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    eng::Director::get().files().setWritableDir(path_.string());
+  }
+  ~ScratchWritableDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
 };
 
 class GameTest : public ::testing::Test {

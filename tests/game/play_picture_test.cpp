@@ -73,17 +73,13 @@ class PlayPictureTest : public game::test::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    dir = fs::temp_directory_path() /
-          ("biscuit_play_pictures_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Director::get().files().setWritableDir(dir.string());
+    scratch = std::make_unique<game::test::ScratchWritableDir>("biscuit_play_pictures_");
+    dir = scratch->path();
     whichLevel = 6;
   }
   void TearDown() override {
     GameTest::TearDown();
-    fs::remove_all(dir);
+    scratch.reset();
   }
   void at(Node* n, Vec2 p) { tap(n, p); }
 
@@ -132,6 +128,7 @@ class PlayPictureTest : public game::test::GameTest {
     return std::nullopt;
   }
 
+  std::unique_ptr<game::test::ScratchWritableDir> scratch;
   fs::path dir;
   PlayingView* view = nullptr;
 };

@@ -52,12 +52,8 @@ class PlayTest : public game::test::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    dir = fs::temp_directory_path() /
-          ("biscuit_play_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    Director::get().files().setWritableDir(dir.string());
+    scratch = std::make_unique<game::test::ScratchWritableDir>("biscuit_play_");
+    dir = scratch->path();
     AdCall_Jni::setBridge(std::make_unique<FingerHost>(&hostCalls));
     events().setMaxTouches(1);
     whichLevel = 6;
@@ -65,7 +61,7 @@ class PlayTest : public game::test::GameTest {
   void TearDown() override {
     AdCall_Jni::setBridge(nullptr);
     GameTest::TearDown();
-    fs::remove_all(dir);
+    scratch.reset();
   }
 
   void enter() {
@@ -91,6 +87,14 @@ class PlayTest : public game::test::GameTest {
   void up(Vec2 p, int finger = 0) { events().touchUp(finger, view->toWorld(p)); }
   void stroke(Vec2 from, Vec2 to, int steps = 10) { drag(view, from, to, steps); }
   void tapButton(Button* b) { tapCentre(b); }
+  // Enters, opens the painting in sticker mode and makes a sticker of thumbnail k.
+  Sprite* placeSticker(int k) {
+    enter();
+    openPainting();
+    chooseTool(kStickers);
+    tapButton(view->stickerThumbs[size_t(k)]);
+    return newestSticker();
+  }
   Sprite* newestSticker() {
     auto all = view->stickers();
     return all.empty() ? nullptr : all.back();
@@ -121,6 +125,7 @@ class PlayTest : public game::test::GameTest {
     return n;
   }
 
+  std::unique_ptr<game::test::ScratchWritableDir> scratch;
   fs::path dir;
   std::vector<std::string> hostCalls;
   PlayingView* view = nullptr;
@@ -325,11 +330,7 @@ TEST_F(PlayTest, CameraShowsAfterTheFirstBrushStrokeOnThePicture) {
 }
 
 TEST_F(PlayTest, StickerOutsideTheAreaWarnsAndIsDeletedOnRelease) {
-  enter();
-  openPainting();
-  chooseTool(kStickers);
-  tapButton(view->stickerThumbs[2]);
-  Sprite* s = newestSticker();
+  Sprite* s = placeSticker(2);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->tag(), kFirstStickerTag);
   EXPECT_EQ(s->position(), kStickerStart);
@@ -382,12 +383,8 @@ TEST_F(PlayTest, TheTopStickerIsPickedAndComesToTheFront) {
 }
 
 TEST_F(PlayTest, TheCloseButtonKeepsItsSizeAndDeletesTheSticker) {
-  enter();
-  openPainting();
-  chooseTool(kStickers);
-  tapButton(view->stickerThumbs[1]);
+  Sprite* s = placeSticker(1);
   frames(1);
-  Sprite* s = newestSticker();
   Node* close = s->childByTag(kCloseTag);
   ASSERT_NE(close, nullptr);
   EXPECT_TRUE(close->isVisible());
@@ -436,11 +433,7 @@ TEST_F(PlayTest, APinchResizesWithinItsLimitsAndTurnsTheSticker) {
 }
 
 TEST_F(PlayTest, ACancelledStickerTouchLetsGoAndAThirdFingerIsNotRecorded) {
-  enter();
-  openPainting();
-  chooseTool(kStickers);
-  tapButton(view->stickerThumbs[1]);
-  Sprite* s = newestSticker();
+  Sprite* s = placeSticker(1);
   down(kStickerStart, 0);
   move({200, 300}, 0);
   down({600, 300}, 1);
