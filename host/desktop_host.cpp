@@ -174,6 +174,9 @@ bool DesktopHost::init(std::string& error) {
 
   AdCall_Jni::setBridge(std::make_unique<DesktopBridge>(
       opts_.headless ? d.files().writableDir() + "/gallery" : DesktopBridge::defaultGalleryDir()));
+  // Like the phone's host, one finger at a time until the game asks for more (the play
+  // activity's stickers).
+  d.events().setMaxTouches(1);
 
   if (!opts_.trace.empty()) {
     if (!trace_.open(opts_.trace)) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/host_bridge.h"
 #include "engine/core/director.h"
 #include "host/desktop_host.h"
 
@@ -183,6 +184,9 @@ TEST(Letterbox, CentresTheLargestBoxOfTheAspect) {
 
 TEST_F(InputTest, CtrlDragIsATwoFingerGestureMirroredAroundThePressPoint) {
   start();
+  // One finger at a time until the game asks the host for more.
+  EXPECT_EQ(eng::Director::get().events().maxTouches(), 1);
+  AdCall_Jni::EnableMultyTouch();
   SDL_SetModState(KMOD_LCTRL);
   mouse(SDL_MOUSEBUTTONDOWN, 568, 320);
   mouse(SDL_MOUSEMOTION, 668, 320);
