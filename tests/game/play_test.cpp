@@ -430,6 +430,14 @@ TEST_F(PlayTest, APinchResizesWithinItsLimitsAndTurnsTheSticker) {
   up(c + Vec2{20, 0}, 1);
   EXPECT_EQ(view->heldSticker, 0);
   up(c + Vec2{-20, 0}, 0);
+
+  // Two fingers that were on one spot give no measure: the size stays.
+  down(c, 0);
+  down(c, 1);
+  move(c + Vec2{30, 0}, 1);
+  EXPECT_NEAR(s->scaleX(), 0.5f, 0.001f);
+  up(c + Vec2{30, 0}, 1);
+  up(c, 0);
 }
 
 TEST_F(PlayTest, ACancelledStickerTouchLetsGoAndAThirdFingerIsNotRecorded) {
