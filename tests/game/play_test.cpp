@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/craft/craft_play.h"
 #include "activities/craft/craft_view.h"
 #include "activities/play/play_play.h"
 #include "activities/play/play_view.h"
@@ -107,16 +108,15 @@ class PlayTest : public game::test::GameTest {
     at(view->cameraButton->position());
     seconds(1.0);
   }
-  // Touches the page; the stand-in craft corner is tapped and pops back.
+  // Touches the page and makes the craft with its own play script, back in the play scene.
   void makeCraft() {
     at(kPageAt);
     seconds(1.2);
     ASSERT_EQ(Director::get().runningScene()->className(), "CraftMackingView");
-    events().touchDown(0, {568, 320});
-    events().touchUp(0, {568, 320});
-    frames(2);
+    DirectPlayContext ctx;
+    ASSERT_TRUE(playCraft(ctx)) << ctx.lastNote();
     ASSERT_EQ(Director::get().runningScene()->className(), "PlayingView");
-    seconds(0.6);
+    seconds(1.2);
   }
   // Level 6's completions.
   int completes() const {
@@ -191,12 +191,6 @@ TEST_F(PlayTest, CraftFirstThenPaintingCompletesOnSave) {
 
 TEST_F(PlayTest, PaintingFirstUnlocksThePageAndTheCraftCompletes) {
   enter();
-  // A craft picture already written shows on the page, smaller and higher.
-  {
-    auto* rt = RenderTexture::create(kCanvasWidth, kCanvasHeight);
-    rt->clear(10, 200, 10, 255);
-    ASSERT_TRUE(rt->saveToFile(kCraftFile));
-  }
   paintAndSave();
   EXPECT_EQ(view->paintLayer->scaleX(), 0);
   EXPECT_EQ(view->blackOverlay->opacity(), 0);
@@ -211,6 +205,8 @@ TEST_F(PlayTest, PaintingFirstUnlocksThePageAndTheCraftCompletes) {
 
   makeCraft();
   EXPECT_EQ(completes(), 1);
+  // The craft's picture shows on the page, smaller and higher.
+  EXPECT_TRUE(fs::exists(dir / kCraftFile));
   EXPECT_EQ(view->page->texture()->width(), kCanvasWidth);
   EXPECT_FLOAT_EQ(view->page->scaleX(), kPageCraftScale);
   EXPECT_FLOAT_EQ(view->page->position().y, kPageAt.y + kPageCraftRise);
@@ -491,9 +487,8 @@ TEST_F(PlayTest, MultiTouchFollowsTheSceneAcrossTheCraftAndLeaving) {
   seconds(1.2);
   ASSERT_EQ(Director::get().runningScene()->className(), "CraftMackingView");
   EXPECT_EQ(events().maxTouches(), 1);  // the craft corner gets one finger
-  events().touchDown(0, {568, 320});
-  events().touchUp(0, {568, 320});
-  frames(2);
+  DirectPlayContext ctx;
+  ASSERT_TRUE(playCraft(ctx)) << ctx.lastNote();
   EXPECT_EQ(events().maxTouches(), 10);  // back in sticker mode
   Director::get().replaceScene(Scene::create());
   frames(2);
