@@ -75,7 +75,7 @@ constexpr Moment kMoments[] = {
     {"salon-4-complete", Moment::Note, "SalonView: done button", 1, 1.3},
     {"play-1-entry", Moment::Scene, "PlayingView", 1, 1.0},
     {"play-2-painting", Moment::Note, "play: save the painting", 1, 0.0},
-    {"play-3-complete", Moment::Complete, "6", 1, 2.0},
+    {"play-3-both-done", Moment::Note, "play: back from the craft corner", 1, 0.8},
     {"13-level-select-end", Moment::Scene, "LevelScreen", 2, 1.0},
     {"vet-1-entry", Moment::Scene, "CareView", 1, 2.0},
     {"vet-2-nail-popup", Moment::Note, "vet: nails", 1, 1.5},
