@@ -5,6 +5,8 @@
 
 #include "engine/core/director.h"
 
+class PlayContext;
+
 // Level indices run from 0 to kLevelCount - 1.
 constexpr int kLevelCount = 8;
 
@@ -14,6 +16,10 @@ struct Routes {
   // Replaces the running scene with the activity of a level index (0..kLevelCount - 1), through
   // that level's own transition.
   void (*level)(int index) = nullptr;
+  // The craft corner the play activity pushes over itself, and the play script that makes a
+  // craft in it through touches and comes back.
+  eng::Scene* (*craftCorner)() = nullptr;
+  bool (*playCraftCorner)(PlayContext&) = nullptr;
 };
 
 void setRoutes(const Routes& routes);

@@ -3,6 +3,8 @@
 #include "activities/bath/bath_play.h"
 #include "activities/bath/bath_view.h"
 #include "activities/coming_soon/coming_soon_view.h"
+#include "activities/craft/craft_play.h"
+#include "activities/craft/craft_view.h"
 #include "activities/doghouse/doghouse_play.h"
 #include "activities/doghouse/doghouse_view.h"
 #include "activities/dressup/dressup_play.h"
@@ -46,6 +48,8 @@ constexpr Level kLevels[] = {
 };
 static_assert(std::size(kLevels) == kLevelCount, "one row per level index");
 
+bool playCraftWithADog(PlayContext& ctx) { return playCraft(ctx); }
+
 void enterRow(int index) {
   const Level& row = kLevels[size_t(index)];
   Director::get().replaceScene(row.create(), row.transition, row.duration);
@@ -62,7 +66,8 @@ const Level* levelNamed(std::string_view sceneName) {
 }
 
 void installRoutes() {
-  setRoutes({&MainScreen::createScene, &LevelScreen::createScene, &enterRow});
+  setRoutes({&MainScreen::createScene, &LevelScreen::createScene, &enterRow,
+             &CraftMackingView::createScene, &playCraftWithADog});
 }
 
 }  // namespace game

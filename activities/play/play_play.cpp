@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "activities/craft/craft_play.h"
 #include "activities/play/play_tables.h"
+#include "app/routes.h"
 #include "engine/ui/scroll_view.h"
 
 using namespace eng;
@@ -126,7 +126,7 @@ bool playPlaying(PlayContext& p) {
   p.note("play: open the craft corner");
   if (!tapSettled(p, "Playing_Page.png", 3)) return false;
   if (!p.waitForScene("CraftMackingView", 5)) return false;
-  if (!playCraft(p)) return false;
+  if (!routes().playCraftCorner || !routes().playCraftCorner(p)) return false;
   p.note("play: back from the craft corner");
   if (!p.waitForScene("PlayingView", 5)) return false;
   p.wait(1.0);  // the craft picture shows on the page 1 s after coming back

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "activities/craft/craft_view.h"
 #include "app/globals.h"
 #include "app/host_bridge.h"
+#include "app/routes.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"
@@ -499,8 +499,8 @@ void PlayingView::openCraft() {
       act::scaleTo(kPulseHalf, kPulseScale),
       act::scaleTo(kPulseHalf, 1.0f),
       act::call([] {
-        Director::get().pushScene(CraftMackingView::createScene(), TransitionKind::FadeBlack,
-                                  kCraftFade);
+        if (auto craft = routes().craftCorner)
+          Director::get().pushScene(craft(), TransitionKind::FadeBlack, kCraftFade);
       }),
       // The scene stands still while the craft covers it: this runs once the craft has popped.
       act::delay(kCraftReturnDelay),
