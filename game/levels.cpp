@@ -2,7 +2,6 @@
 
 #include "activities/bath/bath_play.h"
 #include "activities/bath/bath_view.h"
-#include "activities/coming_soon/coming_soon_view.h"
 #include "activities/craft/craft_play.h"
 #include "activities/craft/craft_view.h"
 #include "activities/doghouse/doghouse_play.h"
@@ -27,12 +26,6 @@ using namespace eng;
 namespace game {
 
 namespace {
-
-// Activities that are not built yet enter a placeholder that completes at once.
-template <int Index>
-Scene* placeholder() {
-  return ComingSoonView::createScene(Index);
-}
 
 // A new activity is one row here (and the includes of its view and play script above).
 constexpr Level kLevels[] = {

@@ -1,6 +1,6 @@
 // Golden pictures of the game: a headless self-play run from start-up through every level, with
 // key frames (the splash, the main menu after its entrance, level select, each activity on
-// entry, mid-way and at completion, a placeholder, level select at the end) compared with the
+// entry, mid-way and at completion, level select at the end) compared with the
 // committed PNGs in tests/golden/game/ at 568 x 320 (drawn at 1136 x 640, halved).
 //
 // Regenerate them on purpose when the art or a scene changes:
@@ -67,8 +67,6 @@ constexpr Moment kMoments[] = {
     {"16-cake-corner", Moment::Note, "cake: whisk", 1, 0.0},
     {"17-cake-baking", Moment::Note, "cake: bake", 1, 3.0},
     {"18-feeding-complete", Moment::Complete, "2", 1, 2.0},
-    {"11-coming-soon-entry", Moment::Scene, "ComingSoonView", 1, 1.0},
-    {"12-coming-soon-complete", Moment::Complete, "7", 1, 2.0},
     {"salon-1-entry", Moment::Scene, "SalonView", 1, 3.0},
     {"salon-2-trimming", Moment::Note, "salon: trim tuft 3", 1, 0.0},
     {"salon-3-hairstyles", Moment::Note, "salon: close the hairstyles", 1, 0.0},

@@ -151,7 +151,7 @@ TEST_F(AutoplayHostTest, WholeGameRunsAndItsRecordingReplaysTheSameRun) {
   EXPECT_EQ(run.scenes.back().name, "LevelScreen");
   std::vector<std::string> names;
   for (const auto& m : run.scenes) names.push_back(m.name);
-  for (const char* want : {"MainScreen", "BathView", "DressupView", "ComingSoonView"})
+  for (const char* want : {"MainScreen", "BathView", "DressupView", "PlayingView", "SurgeryView"})
     EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
   EXPECT_EQ(run.completes.size(), 8u);
   for (const char* part :
