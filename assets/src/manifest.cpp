@@ -1,11 +1,14 @@
 // Reading the manifest and checking an asset directory against it.
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iomanip>
 #include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "audio.h"
 #include "pack.h"
 
 namespace biscuit::assets {
@@ -72,9 +75,48 @@ bool PngSize(const fs::path& p, int* w, int* h) {
   return true;
 }
 
+namespace {
+
+std::string Db(double v) {
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(1) << v << " dBFS";
+  return s.str();
+}
+
+// A sound's length, loudness, peak and, for loops, its join.
+void CheckSound(const Entry& e, const fs::path& p, std::vector<std::string>* problems) {
+  Pcm pcm;
+  int rate = 0;
+  if (!DecodeMp3(p, &pcm, &rate) || rate <= 0) {
+    problems->push_back("not an MP3: " + e.file);
+    return;
+  }
+  const double sec = double(pcm.size()) / rate;
+  const bool loop = e.what.find("seamless") != std::string::npos;
+  const bool music = e.file.find("BGM") != std::string::npos;
+  std::ostringstream len;
+  len << std::fixed << std::setprecision(2) << sec << " s, expected " << e.seconds << " s";
+  if (loop ? std::abs(sec - e.seconds) > 0.03 : sec > e.seconds + 0.05)
+    problems->push_back("wrong length: " + e.file + " is " + len.str());
+  const Levels l = Measure(pcm, rate);
+  const double want = music ? kMusicRmsDb : kEffectRmsDb;
+  if (std::abs(l.rmsDb - want) > kLoudnessToleranceDb)
+    problems->push_back("loudness: " + e.file + " is " + Db(l.rmsDb) + ", expected " + Db(want));
+  if (l.peakDb > kPeakLimitDb) problems->push_back("peak: " + e.file + " reaches " + Db(l.peakDb));
+  if (loop) {
+    std::string seam = SeamProblem(pcm, rate, !music);
+    if (!seam.empty()) problems->push_back("loop seam: " + e.file + ": " + seam);
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs::path& dir) {
   std::vector<std::string> problems;
   std::set<fs::path> expected;
+  // Every sound the game names is its own file: two names never carry the same sound (where the
+  // game wants one sound twice it names the same file twice).
+  std::map<std::string, std::string> soundByContent;
   for (const auto& e : manifest) {
     if (e.kind == "runtime") continue;  // written by the game itself
     fs::path p = PackPath(dir, e);
@@ -85,6 +127,13 @@ std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs:
       continue;
     }
     if (fs::file_size(p, ec) == 0) problems.push_back("empty: " + e.file);
+    if (e.kind == "sound") {
+      std::ifstream in(p, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      auto [it, fresh] = soundByContent.emplace(bytes, e.file);
+      if (!fresh) problems.push_back("same file: " + it->second + " and " + e.file);
+      CheckSound(e, p, &problems);
+    }
     if (e.kind == "picture") {
       int w = 0, h = 0;
       if (!PngSize(p, &w, &h)) {

@@ -1,6 +1,5 @@
-// Every sound of the pack: synthesised in code (or spoken by espeak-ng) and encoded with LAME.
-#include <lame/lame.h>
-
+// Every sound of the pack: synthesised in code (praise spoken by festival with a natural HTS
+// voice, brightened with sox), levelled to one loudness and encoded with LAME (gapless tag).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio.h"
 #include "pack.h"
 
 namespace biscuit::assets {
@@ -19,8 +19,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kRate = 44100;
-
-using Pcm = std::vector<float>;
 
 // Deterministic noise: the same samples on every build.
 struct Noise {
@@ -106,11 +104,118 @@ Pcm Loop(double sec, const std::function<void(Pcm&)>& render) {
   return out;
 }
 
-void Normalise(Pcm& p, double peak) {
-  float m = 0;
-  for (float v : p) m = std::max(m, std::abs(v));
-  if (m <= 0) return;
-  for (float& v : p) v = static_cast<float>(v / m * peak);
+// Brings a sound to its loudness (gated RMS, see audio.h) and rounds its peaks off softly below
+// the ceiling. Sample by sample, so a loop still joins where it joined.
+void Master(Pcm& p, double rmsDb) {
+  const double ceiling = std::pow(10.0, kPeakCeilingDb / 20), knee = ceiling * 0.6;
+  auto limit = [&](double x) {
+    double a = std::abs(x);
+    if (a <= knee) return x;
+    double y = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+    return x < 0 ? -y : y;
+  };
+  const Pcm raw = p;
+  double gain = 1;
+  for (int pass = 0; pass < 6; ++pass) {
+    double now = Measure(p, kRate).rmsDb;
+    if (now < -150) return;
+    gain *= std::pow(10.0, (rmsDb - now) / 20);
+    for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<float>(limit(raw[i] * gain));
+    if (std::abs(Measure(p, kRate).rmsDb - rmsDb) < 0.25) return;
+  }
+}
+
+// A loop's slow movement: a sum of slow sines that each complete whole cycles in the loop, so
+// the movement joins at the seam. Roughly -1..1.
+double Wobble(double t, double sec, int seed) {
+  double v = 0;
+  for (int k = 0; k < 3; ++k) {
+    int cycles = 1 + (seed * 7 + k * 3) % 5 + k;
+    v += std::sin(2 * kPi * cycles * t / sec + seed * 1.7 + k * 2.3) / 3;
+  }
+  return v;
+}
+
+// Chamberlin state-variable band-pass; the centre may move per sample (kept below 5 kHz).
+struct BandPass {
+  double lo = 0, band = 0;
+  double operator()(double x, double hz, double damping) {
+    double f = 2 * std::sin(kPi * std::min(hz, 5000.0) / kRate);
+    double hi = x - lo - damping * band;
+    band += f * hi;
+    lo += f * band;
+    return band;
+  }
+};
+
+// A water droplet: a short sine whose pitch rises as the cavity closes, fading fast.
+void Droplet(Pcm& out, double t0, double hz, double amp, double decay = 0.012, double rise = 0.6) {
+  int start = static_cast<int>(t0 * kRate), n = Len(decay * 5);
+  double ph = 0;
+  for (int i = 0; i < n && start + i < static_cast<int>(out.size()); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    ph += hz * (1 + rise * std::min(1.0, t / (decay * 2))) / kRate;
+    out[start + i] += static_cast<float>(amp * std::sin(2 * kPi * ph) * std::exp(-t / decay) *
+                                         std::min(1.0, i / 20.0));
+  }
+}
+
+// A short burst of band-limited noise (splash, tick, clap, hat).
+void Burst(Pcm& out, uint32_t seed, double t0, double dur, double lowHz, double highHz, double amp,
+           bool wrap = false) {
+  Noise nz(seed);
+  OnePole lo(highHz), hi(lowHz);
+  int start = static_cast<int>(t0 * kRate), n = Len(dur);
+  for (int i = 0; i < n; ++i) {
+    int k = start + i;
+    if (wrap) k %= static_cast<int>(out.size());
+    if (k < 0 || k >= static_cast<int>(out.size())) break;
+    double v = lo(nz());
+    v -= hi(v);
+    double t = static_cast<double>(i) / n;
+    out[k] += static_cast<float>(amp * v * std::exp(-t * 5) * std::min(1.0, i / 30.0));
+  }
+}
+
+// Water falling: a bed of filtered noise moving slowly, a patter of droplets and, for the
+// shower on a tub, bubbles in the water below. `hose` is the garden hose's harder jet.
+void Water(Pcm& b, double sec, bool hose) {
+  Noise nz(hose ? 31 : 37), pick(hose ? 41 : 43);
+  OnePole airLo(hose ? 4500 : 7000), airLo2(hose ? 4500 : 7000), airHi(hose ? 700 : 1500),
+      rumble(hose ? 320 : 180);
+  BandPass body;
+  for (size_t i = 0; i < b.size(); ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double x = nz();
+    double air = airLo2(airLo(x));
+    air -= airHi(air);
+    // The stream sways: the hose's pressure flutters, the shower's spray drifts over the body.
+    double sway = hose ? 1 + 0.3 * std::sin(2 * kPi * 6 * t) + 0.2 * Wobble(t, sec, 1)
+                       : 1 + 0.35 * Wobble(t, sec, 4);
+    double centre = (hose ? 1300 : 900) + (hose ? 400 : 350) * Wobble(t, sec, hose ? 2 : 3);
+    double wet = body(x, centre, hose ? 0.5 : 0.7);
+    b[i] += static_cast<float>(sway * ((hose ? 0.35 : 0.2) * air + (hose ? 0.6 : 0.4) * wet +
+                                       (hose ? 0.35 : 0.12) * rumble(x)));
+  }
+  const double drops = hose ? 45 : 140;
+  for (int k = 0; k < static_cast<int>(drops * sec); ++k) {
+    double at = (pick() * 0.5 + 0.5) * sec;
+    double hz = hose ? 800 + 1700 * (pick() * 0.5 + 0.5) : 1500 + 3000 * (pick() * 0.5 + 0.5);
+    Droplet(b, at, hz, (hose ? 0.2 : 0.22) * (0.3 + 0.7 * std::abs(pick())), hose ? 0.014 : 0.009);
+  }
+  if (hose) {
+    for (int k = 0; k < static_cast<int>(7 * sec); ++k)
+      Burst(b, 50 + static_cast<uint32_t>(k), (pick() * 0.5 + 0.5) * sec, 0.05, 400, 3000, 0.6);
+  } else {
+    for (int k = 0; k < static_cast<int>(10 * sec); ++k)
+      Droplet(b, (pick() * 0.5 + 0.5) * sec, 350 + 500 * (pick() * 0.5 + 0.5), 0.35, 0.03, 0.35);
+  }
+}
+
+// One stroke envelope per rub: rises and falls `strokes` times over the sound.
+double Strokes(double t, double strokes) {
+  double s = std::sin(kPi * std::fmod(t * strokes, 1.0));
+  return s * s;
 }
 
 Pcm Sparkle(int k, double sec) {
@@ -125,33 +230,131 @@ Pcm Sparkle(int k, double sec) {
   return p;
 }
 
-// Two cheerful loops: I-V-vi-IV in C (menu) and F (levels), melody over a bouncing bass.
-Pcm Music(double sec, int variant) {
-  const double beat = sec / 32;  // 8 bars of 4 beats
-  const double root = variant == 0 ? 261.63 : 349.23;
-  static constexpr int kChords[4][3] = {{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12}};
-  static constexpr int kMelody[2][16] = {{12, 14, 16, 19, 16, 14, 12, 7, 9, 12, 14, 12, 9, 7, 5, 7},
-                                         {7, 9, 12, 9, 7, 4, 7, 12, 14, 12, 9, 12, 16, 14, 12, 7}};
+// ---------------------------------------------------------------------------------------
+// Music: two tunes of their own, each a whole number of bars that loops without a seam (every
+// note's tail wraps round to the start).
+
+// Semitones above the key's root of a scale degree (1 = root; 8 = the octave above).
+int Degree(int d) {
+  static constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
+  int i = d - 1, oct = i >= 0 ? i / 7 : (i - 6) / 7;
+  return 12 * oct + kMajor[i - 7 * oct];
+}
+
+struct Tune {
+  double root;         // Hz of degree 1
+  int beatsPerBar;     // 4 (menu) or 3 (waltz, levels)
+  double beat;         // seconds
+  const char* melody;  // "degree:eighths ..." bar after bar, "|" between bars (ignored)
+  const char* chords;  // one diatonic chord root degree per bar
+};
+
+// The menu: a bright marching tune in C, 4/4 at 120 beats a minute, 32 bars (64 s):
+// A A' B A with a bouncing bass, off-beat chords, kick, clap and shaker.
+constexpr Tune kMenuTune = {
+    261.63, 4, 0.5,
+    // A
+    "5:2 5:1 6:1 5:2 3:2 | 4:2 5:2 2:4 | 3:2 3:1 5:1 6:2 8:2 | 6:3 5:1 4:4 | "
+    "5:2 5:1 6:1 5:2 8:2 | 9:2 8:1 7:1 5:4 | 6:2 8:2 7:2 6:2 | 5:2 2:2 1:4 | "
+    // A'
+    "5:2 5:1 6:1 5:2 3:2 | 4:2 5:2 2:4 | 3:2 3:1 5:1 6:2 8:2 | 6:3 5:1 4:4 | "
+    "5:2 5:1 6:1 5:2 8:2 | 9:2 8:1 7:1 5:4 | 6:2 8:2 7:2 6:2 | 7:2 9:2 8:4 | "
+    // B
+    "8:3 8:1 9:2 8:2 | 7:2 5:2 5:4 | 7:3 7:1 8:2 7:2 | 6:2 5:2 3:4 | "
+    "4:2 6:2 9:2 8:2 | 7:2 9:2 12:4 | 10:2 8:2 5:2 3:2 | 1:2 3:2 5:4 | "
+    // A
+    "5:2 5:1 6:1 5:2 3:2 | 4:2 5:2 2:4 | 3:2 3:1 5:1 6:2 8:2 | 6:3 5:1 4:4 | "
+    "5:2 5:1 6:1 5:2 8:2 | 9:2 8:1 7:1 5:4 | 6:2 8:2 7:2 6:2 | 5:2 2:2 1:4",
+    "15641545 15641545 45362511 15641545"};
+
+// The activities: a lilting waltz in F, 3/4 at about 143 beats a minute, 48 bars (60.5 s):
+// A A' B B' C A with an oom-pah-pah accompaniment and a glockenspiel on the bar lines.
+constexpr Tune kLevelTune = {
+    349.23, 3, 0.42,
+    // A
+    "1:2 3:2 5:2 | 7:3 6:1 5:2 | 6:2 5:2 6:2 | 4:6 | 3:2 5:2 8:2 | 9:3 8:1 7:2 | 7:2 5:2 2:2 | "
+    "1:6 | "
+    // A'
+    "1:2 3:2 5:2 | 7:3 6:1 5:2 | 6:2 5:2 6:2 | 4:6 | 3:2 5:2 8:2 | 9:3 8:1 7:2 | 5:2 7:2 9:2 | "
+    "8:6 | "
+    // B
+    "4:2 6:2 8:2 | 8:3 6:1 5:2 | 5:2 7:2 9:2 | 8:4 5:2 | 6:2 8:2 11:2 | 10:3 8:1 5:2 | "
+    "6:2 5:2 4:2 | 2:2 5:4 | "
+    // B'
+    "4:2 6:2 8:2 | 8:3 6:1 5:2 | 5:2 7:2 9:2 | 8:4 5:2 | 6:2 8:2 11:2 | 10:3 8:1 5:2 | "
+    "6:2 5:2 4:2 | 5:2 7:2 9:2 | "
+    // C
+    "6:1 5:1 6:1 8:1 6:2 | 5:1 3:1 5:1 7:1 5:2 | 4:1 6:1 8:1 11:1 10:2 | 8:4 5:2 | "
+    "9:1 8:1 9:1 11:1 9:2 | 7:1 5:1 7:1 9:1 7:2 | 8:2 5:2 3:2 | 1:4 5:2 | "
+    // A
+    "1:2 3:2 5:2 | 7:3 6:1 5:2 | 6:2 5:2 6:2 | 4:6 | 3:2 5:2 8:2 | 9:3 8:1 7:2 | 7:2 5:2 2:2 | "
+    "1:6",
+    "15641251 15641251 41514125 41514125 63412511 15641251"};
+
+// A mallet (marimba-like) note: a sine with a soft second partial and a quick woody attack.
+void Mallet(Pcm& out, double t0, double hz, double dur, double amp) {
+  Tone(out, t0, hz, dur, amp, 0, true);
+  Tone(out, t0, hz * 4, std::min(dur, 0.08), amp * 0.12, 0, true);
+}
+
+Pcm PlayTune(const Tune& tune, double sec) {
   Pcm p(Len(sec), 0.f);
-  auto note = [&](int semi) { return root * std::pow(2.0, semi / 12.0); };
-  for (int bar = 0; bar < 8; ++bar) {
-    const int* ch = kChords[bar % 4];
-    for (int b = 0; b < 4; ++b) {
-      double t = (bar * 4 + b) * beat;
-      Tone(p, t, note(ch[0] - 12) / 2, beat * 0.9, 0.35, 0, true);
-      if (b % 2 == 1)
-        for (int i = 0; i < 3; ++i) Tone(p, t, note(ch[i]), beat * 0.5, 0.08, 1, true);
-      int m = kMelody[variant][(bar % 4) * 4 + b];
-      Tone(p, t, note(m + (bar >= 4 ? 0 : 0)), beat * 0.8, 0.22, 1, true);
-      if (bar >= 4 && b % 2 == 0) Tone(p, t + beat / 2, note(m + 12), beat * 0.4, 0.08, 0, true);
+  auto hz = [&](int semis) { return tune.root * std::pow(2.0, semis / 12.0); };
+  const double eighth = tune.beat / 2;
+  // Melody.
+  double at = 0;
+  for (const char* c = tune.melody; *c;) {
+    if (*c == ' ' || *c == '|') {
+      ++c;
+      continue;
     }
+    char* end = nullptr;
+    long d = std::strtol(c, &end, 10);
+    long len = std::strtol(end + 1, &end, 10);
+    c = end;
+    double dur = len * eighth;
+    if (tune.beatsPerBar == 4) {
+      Mallet(p, at, hz(Degree(static_cast<int>(d))), dur * 0.95 + 0.1, 0.3);
+    } else {  // a plucked, slightly brighter voice for the waltz
+      Tone(p, at, hz(Degree(static_cast<int>(d))), dur * 0.9 + 0.15, 0.26, 1, true);
+      Tone(p, at, hz(Degree(static_cast<int>(d))) * 2, std::min(dur, 0.25), 0.06, 0, true);
+    }
+    at += dur;
   }
-  // Soft shaker on the off-beats.
-  Noise nz(7 + variant);
-  for (int k = 0; k < 64; ++k) {
-    int s0 = static_cast<int>((k + 0.5) * beat / 2 * kRate);
-    for (int i = 0; i < Len(0.04) && s0 + i < static_cast<int>(p.size()); ++i)
-      p[s0 + i] += static_cast<float>(0.04 * nz() * (1 - i / (0.04 * kRate)));
+  // Accompaniment and percussion, bar by bar.
+  int bar = 0;
+  for (const char* c = tune.chords; *c; ++c) {
+    if (*c < '1' || *c > '7') continue;
+    const int r = *c - '0';
+    const int third = Degree(r + 2) - Degree(r), fifth = Degree(r + 4) - Degree(r);
+    const double t0 = bar * tune.beatsPerBar * tune.beat;
+    const double bass = hz(Degree(r) - 24);
+    // A soft pad holds the chord through the bar and into the next one.
+    for (int semi : {0, third, fifth})
+      Tone(p, t0, hz(Degree(r) + semi - 12), tune.beatsPerBar * tune.beat + 0.4, 0.035, 1, true);
+    if (tune.beatsPerBar == 4) {
+      Tone(p, t0, bass, tune.beat * 0.9, 0.4, 1, true);
+      Tone(p, t0 + 2 * tune.beat, bass * (bar % 2 ? 1.5 : 2), tune.beat * 0.9, 0.32, 1, true);
+      for (int b : {1, 3})
+        for (int semi : {0, third, fifth})
+          Tone(p, t0 + b * tune.beat, hz(Degree(r) + semi - 12), tune.beat * 0.45, 0.06, 2, true);
+      for (int b = 0; b < 4; ++b) {
+        if (b % 2 == 0) Sweep(p, t0 + b * tune.beat, 130, 45, 0.14, 0.5);  // kick
+        if (b % 2 == 1)
+          Burst(p, 300 + static_cast<uint32_t>(bar * 4 + b), t0 + b * tune.beat, 0.09, 900, 5000,
+                0.22, true);  // clap
+        Burst(p, 500 + static_cast<uint32_t>(bar * 8 + b), t0 + (b + 0.5) * tune.beat, 0.03, 6000,
+              14000, 0.08, true);  // shaker
+      }
+    } else {
+      Tone(p, t0, bass, tune.beat * 0.9, 0.42, 1, true);  // oom
+      for (int b : {1, 2})                                // pah pah
+        for (int semi : {0, third, fifth})
+          Tone(p, t0 + b * tune.beat, hz(Degree(r) + semi - 12), tune.beat * 0.35, 0.07, 1, true);
+      Tone(p, t0, hz(Degree(r) + 24), 0.6, 0.05, 0, true);  // glockenspiel on the bar line
+      Burst(p, 700 + static_cast<uint32_t>(bar), t0 + tune.beat, 0.04, 5000, 14000, 0.06, true);
+    }
+    ++bar;
   }
   return p;
 }
@@ -161,23 +364,46 @@ Pcm Synth(const std::string& name, double sec) {
   auto has = [&](std::string_view s) { return name.find(s) != std::string::npos; };
   auto fall = [](double t) { return std::exp(-t * 6); };
   auto bell = [](double t) { return std::sin(kPi * t); };
-  if (has("BGM")) return Music(sec, has("Main") ? 0 : 1);
+  if (has("BGM")) return PlayTune(has("Main") ? kMenuTune : kLevelTune, sec);
   if (has("Sparkle_S_")) return Sparkle(name[10] - '0', sec);
-  if (has("Shower") || has("shower"))
-    return Loop(sec, [](Pcm& b) { NoiseBed(b, 3, 800, 9000, 0.9, [](double) { return 1.0; }); });
+  if (has("Shower") || has("shower")) {
+    const bool hose = name == "Shower.mp3";  // the garden hose; "Spa_shower" rinses in the tub
+    return Loop(sec, [sec, hose](Pcm& b) { Water(b, sec, hose); });
+  }
   if (has("Dryer"))
-    return Loop(sec, [](Pcm& b) {
-      NoiseBed(b, 4, 150, 2500, 0.9, [](double) { return 1.0; });
-      for (size_t i = 0; i < b.size(); ++i)
-        b[i] += static_cast<float>(0.05 * std::sin(2 * kPi * 200 * i / kRate));
+    return Loop(sec, [sec](Pcm& b) {
+      // Motor hum (whole cycles in the loop), the fan's blade beat and the rush of air.
+      Noise nz(4);
+      OnePole airLo(7000), airHi(1800);
+      BandPass fan;
+      for (size_t i = 0; i < b.size(); ++i) {
+        double t = static_cast<double>(i) / kRate, x = nz();
+        double hum = 0;
+        for (int h = 1; h <= 8; ++h)
+          hum += std::sin(2 * kPi * 100 * h * t + h * 0.7 + 0.004 * std::sin(2 * kPi * 4 * t)) /
+                 std::pow(h, 1.3);
+        double air = airLo(x);
+        air -= airHi(air);
+        double blades = 1 + 0.3 * std::sin(2 * kPi * 50 * t);
+        b[i] += static_cast<float>(
+            0.12 * hum + 0.7 * blades * fan(x, 700 + 60 * Wobble(t, sec, 7), 0.6) + 0.3 * air);
+      }
     });
   if (has("HairTrimmer"))
-    return Loop(sec, [](Pcm& b) {
+    return Loop(sec, [sec](Pcm& b) {
+      // A buzzing blade: a bright pulse at 150 Hz with a rattling flutter, and hair snips.
+      BandPass buzz;
       for (size_t i = 0; i < b.size(); ++i) {
-        double ph = std::fmod(120.0 * i / kRate, 1.0);
-        b[i] += static_cast<float>(0.4 * (2 * ph - 1) + 0.15 * std::sin(2 * kPi * 240 * i / kRate));
+        double t = static_cast<double>(i) / kRate;
+        double pulse = 0;
+        for (int h = 1; h <= 24; ++h) pulse += std::sin(2 * kPi * 150 * h * t) / h;
+        double flutter = 1 + 0.15 * std::sin(2 * kPi * 11 * t);
+        b[i] += static_cast<float>(flutter * (0.25 * pulse + 0.5 * buzz(pulse, 2200, 0.7)));
       }
-      NoiseBed(b, 5, 2000, 8000, 0.2, [](double) { return 1.0; });
+      Noise pick(55);
+      for (int k = 0; k < static_cast<int>(14 * sec); ++k)
+        Burst(b, 60 + static_cast<uint32_t>(k), (pick() * 0.5 + 0.5) * (sec - 0.01), 0.006, 3000,
+              12000, 0.6);
     });
   if (has("heart_beat")) {
     for (double t = 0.05; t < sec - 0.3; t += 0.8) {
@@ -193,9 +419,20 @@ Pcm Synth(const std::string& name, double sec) {
     });
     return p;
   }
-  if (has("Tap") || has("Puzzle")) {
-    Sweep(p, 0, has("Puzzle") ? 500 : 1400, has("Puzzle") ? 300 : 900, std::min(sec, 0.08), 1.0);
-    if (has("Puzzle")) Tone(p, 0.08, 880, 0.2, 0.4);
+  if (name == "Tap Button New.mp3") {  // a soft wooden knock
+    Sweep(p, 0, 1500, 950, std::min(sec, 0.07), 1.0);
+    Sweep(p, 0, 3100, 2200, std::min(sec, 0.03), 0.35);
+    Burst(p, 21, 0, 0.008, 2000, 9000, 0.5);
+    return p;
+  }
+  if (name == "Tap_SOund.mp3") {  // a sticker lifted: a light rising pop
+    Droplet(p, 0, 650, 0.9, 0.02, 1.2);
+    Sweep(p, 0.01, 2000, 3000, 0.04, 0.25);
+    return p;
+  }
+  if (has("Puzzle")) {
+    Sweep(p, 0, 500, 300, std::min(sec, 0.08), 1.0);
+    Tone(p, 0.08, 880, 0.2, 0.4);
     return p;
   }
   if (has("Tool Entry") || has("Dustbeen") || has("particle")) {
@@ -209,9 +446,10 @@ Pcm Synth(const std::string& name, double sec) {
     if (has("germs")) NoiseBed(p, 9, 200, 3000, 0.4, fall);
     return p;
   }
-  if (has("Drop")) {
-    Sweep(p, 0, 1400, 500, 0.09, 1.0);
-    Tone(p, 0.09, 700, 0.15, 0.3);
+  if (has("Drop")) {  // a plop: a round droplet with a tiny splash after it
+    Droplet(p, 0, 480, 1.0, 0.045, 1.6);
+    Burst(p, 22, 0.03, 0.03, 2500, 9000, 0.15);
+    Droplet(p, 0.09, 1400, 0.2, 0.01, 0.8);
     return p;
   }
   if (has("Camera")) {
@@ -219,13 +457,48 @@ Pcm Synth(const std::string& name, double sec) {
              [](double t) { return t < 0.1 ? 1.0 : (t > 0.4 && t < 0.5 ? 0.8 : 0.0); });
     return p;
   }
-  if (has("rub") || has("mixing")) {
-    double rate = has("towel") ? 4 : (has("mixing") ? 5 : 6);
-    NoiseBed(
-        p, 11, has("towel") ? 300 : 900, has("towel") ? 3000 : 6000, 1.0, [rate, sec](double t) {
-          return 0.3 +
-                 0.7 * std::pow(std::sin(kPi * t * sec * rate), 2) * std::min(1.0, (1 - t) * 8);
-        });
+  if (has("sponge rub")) {
+    // Foam squished back and forth: a wet swish whose colour follows the stroke, a crackle of
+    // tiny bubbles and a few fat squelches.
+    Noise nz(11), pick(12);
+    BandPass wet;
+    for (size_t i = 0; i < p.size(); ++i) {
+      double t = static_cast<double>(i) / kRate, s = Strokes(t, 2 / sec);
+      p[i] += static_cast<float>(0.9 * s * wet(nz(), 450 + 600 * s, 0.9));
+    }
+    for (int k = 0; k < static_cast<int>(160 * sec); ++k) {
+      double at = (pick() * 0.5 + 0.5) * (sec - 0.05);
+      Droplet(p, at, 1000 + 2200 * (pick() * 0.5 + 0.5), 0.12 * Strokes(at, 2 / sec), 0.005, 0.9);
+    }
+    for (int k = 0; k < 5; ++k) Droplet(p, (k + 0.3) * sec / 5, 260 + 60 * k, 0.35, 0.035, 0.5);
+    return p;
+  }
+  if (has("towel rub")) {
+    // Terry cloth: a dry, rough brush of noise in one and a half strokes, no water.
+    Noise nz(13), grain(14);
+    OnePole lo(5000), hi(700), rough(80);
+    for (size_t i = 0; i < p.size(); ++i) {
+      double t = static_cast<double>(i) / kRate, x = lo(nz());
+      x -= hi(x);
+      double g = 0.5 + 3 * std::abs(rough(grain()));
+      p[i] += static_cast<float>(x * g * Strokes(t, 1.5 / sec) * std::min(1.0, (sec - t) * 20));
+    }
+    return p;
+  }
+  if (has("mixing")) {
+    NoiseBed(p, 11, 900, 6000, 1.0, [sec](double t) {
+      return 0.3 + 0.7 * std::pow(std::sin(kPi * t * sec * 5), 2) * std::min(1.0, (1 - t) * 8);
+    });
+    return p;
+  }
+  if (has("pouring2")) {  // water into a bowl: a stream and bubbles rising in it
+    NoiseBed(p, 12, 600, 4000, 0.6,
+             [](double t) { return std::min(1.0, t * 10) * std::min(1.0, (1 - t) * 6); });
+    Noise pick(15);
+    for (int k = 0; k < static_cast<int>(22 * sec); ++k) {
+      double at = 0.1 + (pick() * 0.5 + 0.5) * (sec - 0.4);
+      Droplet(p, at, 300 + 700 * (pick() * 0.5 + 0.5), 0.3, 0.03, 0.6);
+    }
     return p;
   }
   if (has("pour") || has("oil") || has("Spray")) {
@@ -233,7 +506,7 @@ Pcm Synth(const std::string& name, double sec) {
     double hi = has("salt") || has("cakemix") ? 10000 : (has("oil") ? 1200 : 5000);
     NoiseBed(p, 12, lo, hi, 1.0,
              [](double t) { return std::min(1.0, t * 10) * std::min(1.0, (1 - t) * 6); });
-    if (has("pouring2") || has("oil"))
+    if (has("oil"))
       for (double t = 0.1; t < sec - 0.2; t += 0.13)
         Sweep(p, t, 500 + std::fmod(t * 777, 400), 900, 0.05, 0.15);
     return p;
@@ -347,68 +620,49 @@ bool ReadWav(const std::filesystem::path& path, Pcm* out, int* rate) {
   return false;
 }
 
-// Spoken praise through espeak-ng; false when it is not available.
-bool Speak(const std::string& words, const std::filesystem::path& wav, Pcm* out, int* rate) {
-  std::string cmd = "espeak-ng -v en-us+f3 -s 140 -p 70 -a 180 -w '" + wav.string() + "' '" +
-                    words + "' >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return false;
-  bool ok = ReadWav(wav, out, rate);
+// Spoken praise: festival's HTS voice says the words, sox trims the silence, lifts the pitch and
+// the pace a little and brightens the top, for an excited, friendly voice. The words are ours,
+// never outside input. False when festival or sox is missing.
+bool Speak(const std::string& words, const std::filesystem::path& tmp, Pcm* out, int* rate) {
+  const std::filesystem::path text = tmp.string() + ".txt", raw = tmp.string() + ".raw.wav",
+                              wav = tmp.string() + ".wav";
+  std::ofstream(text) << words << "\n";
+  std::string cmd =
+      "text2wave -eval '(voice_cmu_us_slt_arctic_hts)' -o '" + raw.string() + "' '" +
+      text.string() + "' >/dev/null 2>&1 && sox -R -D '" + raw.string() + "' -b 16 -c 1 -r 44100 '" +
+      wav.string() +
+      "' silence 1 0.01 -50d reverse silence 1 0.01 -50d fade t 0.03 reverse "
+      "pitch 250 tempo -s 1.06 treble +5 3200 fade t 0.005 pad 0 0.05 >/dev/null 2>&1";
+  bool ok = std::system(cmd.c_str()) == 0 && ReadWav(wav, out, rate);
   std::error_code ec;
-  std::filesystem::remove(wav, ec);
+  for (const auto& f : {text, raw, wav}) std::filesystem::remove(f, ec);
   return ok;
-}
-
-void Encode(const Pcm& pcm, int rate, const std::filesystem::path& out, int kbps) {
-  lame_t l = lame_init();
-  lame_set_num_channels(l, 1);
-  lame_set_in_samplerate(l, rate);
-  lame_set_out_samplerate(l, rate);
-  lame_set_mode(l, MONO);
-  lame_set_brate(l, kbps);
-  lame_set_quality(l, 7);
-  lame_set_bWriteVbrTag(l, 0);
-  if (lame_init_params(l) < 0) {
-    lame_close(l);
-    throw std::runtime_error("lame setup failed");
-  }
-  std::vector<unsigned char> mp3(pcm.size() * 5 / 4 + 7200 + 16384);
-  int n = lame_encode_buffer_ieee_float(l, pcm.data(), pcm.data(), static_cast<int>(pcm.size()),
-                                        mp3.data(), static_cast<int>(mp3.size()));
-  if (n < 0) {
-    lame_close(l);
-    throw std::runtime_error("lame encode failed");
-  }
-  int m = lame_encode_flush(l, mp3.data() + n, static_cast<int>(mp3.size()) - n);
-  lame_close(l);
-  std::ofstream f(out, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(mp3.data()), n + std::max(m, 0));
-  if (!f) throw std::runtime_error("cannot write " + out.string());
 }
 
 }  // namespace
 
 void MakeSound(const Entry& e, const std::filesystem::path& out, const std::filesystem::path& tmp) {
-  static const char* kPraise[7] = {"Great!",    "Well done!", "Super!",  "Yay!",
-                                   "Good job!", "Wow!",       "Awesome!"};
+  // Seven different words; #3 is the one the game draws twice as often.
+  static const char* kPraise[7] = {"Great!",     "Awesome!", "Well done!", "Super!",
+                                   "Excellent!", "Wow!",     "Good job!"};
   double sec = e.seconds > 0 ? e.seconds : 0.5;
   if (e.file.rfind("Vocal_S_", 0) == 0) {
     int k = std::atoi(e.file.c_str() + 8);
     Pcm v;
     int rate = kRate;
-    if (Speak(kPraise[(k - 1 + 7) % 7], tmp / (e.file + ".wav"), &v, &rate)) {
-      Normalise(v, 0.708);
-      Encode(v, rate, out, 64);
-      return;
+    if (!Speak(kPraise[(k - 1 + 7) % 7], tmp / e.file, &v, &rate) || rate != kRate) {
+      v = Sparkle(k, sec);
+      rate = kRate;
     }
-    Pcm chime = Sparkle(k, sec);
-    Normalise(chime, 0.708);
-    Encode(chime, kRate, out, 64);
+    if (v.size() > static_cast<size_t>(Len(sec))) v.resize(static_cast<size_t>(Len(sec)));
+    Master(v, kEffectRmsDb);
+    WriteMp3(v, rate, out, 64);
     return;
   }
   Pcm p = Synth(e.file, sec);
   bool music = e.file.find("BGM") != std::string::npos;
-  Normalise(p, music ? 0.35 : 0.708);
-  Encode(p, kRate, out, music ? 96 : 64);
+  Master(p, music ? kMusicRmsDb : kEffectRmsDb);
+  WriteMp3(p, kRate, out, music ? 96 : 64);
 }
 
 }  // namespace biscuit::assets

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "audio.h"
 #include "pack.h"
 
 namespace fs = std::filesystem;
@@ -291,6 +293,30 @@ void ResizePicture(const fs::path& d) {
 }
 void AddUnknown(const fs::path& d) { std::ofstream(d / "images" / "Stray.png") << "x"; }
 void BreakPng(const fs::path& d) { std::ofstream(d / "images" / "home.png") << "not a png"; }
+// Two names the game plays as two different sounds carrying one file.
+void SameSound(const fs::path& d) {
+  fs::copy_file(d / "Spa_shower.mp3", d / "Shower.mp3", fs::copy_options::overwrite_existing);
+}
+// An effect far quieter than the others.
+void QuietSound(const fs::path& d) {
+  biscuit::assets::Pcm pcm(44100 / 4);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.01f * float(std::sin(i * 0.06));
+  biscuit::assets::WriteMp3(pcm, 44100, d / "Drop.mp3", 64);
+}
+// A loop that ends in a short silence: a gap every time it comes round.
+void GappedLoop(const fs::path& d) {
+  biscuit::assets::Pcm pcm;
+  int rate = 0;
+  ASSERT_TRUE(biscuit::assets::DecodeMp3(d / "Dryer.mp3", &pcm, &rate));
+  std::fill(pcm.end() - rate / 10, pcm.end(), 0.f);
+  biscuit::assets::WriteMp3(pcm, rate, d / "Dryer.mp3", 64);
+}
+// A loop whose end does not meet its start.
+void ClickingLoop(const fs::path& d) {
+  biscuit::assets::Pcm pcm(44100 * 2);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.3f * float(std::sin(i * 0.0123));
+  biscuit::assets::WriteMp3(pcm, 44100, d / "HairTrimmer.mp3", 64);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, CheckTool,
@@ -298,7 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"RemovedPicture", RemovePicture, "missing: images/arrow.png"},
                       Damage{"ResizedPicture", ResizePicture, "wrong size: BV_ProgressStar.png"},
                       Damage{"UnknownFile", AddUnknown, "unknown: images/Stray.png"},
-                      Damage{"NotAPng", BreakPng, "not a PNG: home.png"}),
+                      Damage{"NotAPng", BreakPng, "not a PNG: home.png"},
+                      Damage{"SameSound", SameSound, "same file: "},
+                      Damage{"QuietSound", QuietSound, "loudness: Drop.mp3"},
+                      Damage{"GappedLoop", GappedLoop, "loop seam: Dryer.mp3: silence"},
+                      Damage{"ClickingLoop", ClickingLoop, "loop seam: HairTrimmer.mp3: click"}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
 TEST(ContactTool, WritesOneSheetPerScene) {
