@@ -87,6 +87,30 @@ void ProgressFill(const Painter& p, Box b, Rgb col);
 void Badge(const Painter& p, Box b);
 // Round button base: an outlined disc in `col` with a soft white inner disc.
 void ButtonDisc(const Painter& p, double cx, double cy, double r, Rgb col);
+// Pill button base for wide buttons.
+void ButtonPill(const Painter& p, Box b, Rgb col);
+
+// The pictograms of our buttons, drawn (never emoji): white with the ink outline.
+enum class Glyph {
+  kPlay,
+  kNext,
+  kBack,
+  kHome,
+  kStar,
+  kTick,
+  kCross,
+  kCamera,
+  kMusic,
+  kSound,
+  kPlus,
+  kPage,
+  kDelete
+};
+// Glyph g centred at (cx, cy), `s` across, filled with `fill`.
+void DrawGlyph(const Painter& p, Glyph g, double cx, double cy, double s, Rgb fill = pal::kWhite);
+// A whole-picture button: a disc (or a pill when the picture is wide) in `col` with glyph g;
+// `crossed` strikes it through (a switch turned off).
+void GlyphButton(const Ctx& c, Glyph g, Rgb col, bool crossed = false);
 
 // ---------------------------------------------------------------------------------------
 // Whole-picture furniture (the box is the picture). Each fills the picture it is drawn into.
@@ -140,8 +164,9 @@ void WaterDrop(const Ctx& c);
 struct Place {
   std::string_view stem;
   Rgb wall, floor;
-  int pattern;  // 0 tiles, 1 stripes, 2 dots, 3 sky, 4 grass only
-  std::vector<std::string> props;
+  int pattern;                     // 0 tiles, 1 stripes, 2 dots, 3 sky, 4 grass only
+  std::vector<std::string> props;  // small emoji decoration, one per spot ("" leaves it empty)
+  bool rainbow = false;            // a drawn rainbow in the sky
 };
 void Background(const Ctx& c, const Place& pl);
 

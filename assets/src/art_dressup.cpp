@@ -8,7 +8,7 @@ namespace biscuit::assets {
 namespace {
 
 const Place kPlace = {
-    "Dressup_BG", {0.86, 0.80, 1.0}, {0.95, 0.86, 0.78}, 2, {"🪞", "🪴", "👗", "🎩", "👟"}};
+    "Dressup_BG", {0.86, 0.80, 1.0}, {0.95, 0.86, 0.78}, 2, {"", "🪴", "👗", "", ""}};
 
 const Things kTools = {{"🎩"}, {"👕"}, {"🩳"}, {"👓"}, {"👟"}};
 

@@ -10,9 +10,9 @@ const Place kSky = {"MS_Sky", {}, {}, 3, {"🐦", "🎈"}};
 
 const Place kGrass = {"MS_Grass", {}, {}, 4, {"🌼", "🌷", "🦋", "🌻", "🐞", "🍄"}};
 
-const Place kLevelPlace = {"Level_BG", {}, {}, 3, {"🌈", "🎈", "🌼", "🌷"}};
+const Place kLevelPlace = {"Level_BG", {}, {}, 3, {"", "🎈", "🌼", "🌷"}, true};
 
-const Place kSplashPlace = {"SplashScreen_BG", {}, {}, 3, {"🌈", "🦴", "🌼"}};
+const Place kSplashPlace = {"SplashScreen_BG", {}, {}, 3, {"", "🦴", "🌼"}, true};
 
 void LevelCard(const Ctx& c) {
   static const char* kGlyph[8] = {"🛁", "👗", "🍖", "✂️", "🩺", "🏠", "🧸", "🏥"};

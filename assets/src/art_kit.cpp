@@ -98,12 +98,17 @@ void Particle(const Ctx& c) {
 void Gate(const Ctx& c) {
   const Painter& p = c.p;
   double W = c.W(), H = c.H();
+  // The gate's digits are white labels: the answer boxes and the keys are a deep blue under
+  // them, so what the grown-up types can be read.
+  const Rgb deep = Darker(pal::kBlue, 0.2);
   if (c.stem == "PWD_Box") {
-    p.Shape([&](cairo_t* k) { RoundRect(k, 4, 4, W - 8, H - 10, 12); }, pal::kWhite);
+    p.Shape([&](cairo_t* k) { RoundRect(k, 4, 4, W - 8, H - 10, 12); }, deep);
+    p.Flat([&](cairo_t* k) { RoundRect(k, 10, 9, W - 20, H * 0.3, 8); }, pal::kWhite, 0.18);
     return;
   }
   if (c.stem == "PWD_Btn") {
-    p.Shape([&](cairo_t* k) { Ellipse(k, W / 2, H / 2, W / 2 - 4, H / 2 - 5); }, pal::kSky);
+    p.Shape([&](cairo_t* k) { Ellipse(k, W / 2, H / 2 - 1, W / 2 - 4, H / 2 - 5); }, deep);
+    p.Flat([&](cairo_t* k) { Ellipse(k, W / 2, H * 0.32, W * 0.3, H * 0.14); }, pal::kWhite, 0.2);
     return;
   }
   Popup(c);
@@ -138,41 +143,35 @@ void CloseBox(const Ctx& c) {
 void ChromeButton(const Ctx& c) {
   struct B {
     std::string_view stem;
-    const char* glyph;
+    Glyph glyph;
     Rgb col;
     bool crossed;
   };
+  // Action colours: green goes on, red closes or says no, yellow plays, orange rates, sky
+  // goes home, grey is a switch turned off.
   static const B kB[] = {
-      {"Setting_Back", "🏠", pal::kSky, false},
-      {"Setting_More", "➕", pal::kGreen, false},
-      {"Setting_MusicOff", "🎵", pal::kGrey, true},
-      {"Setting_MusicOn", "🎵", pal::kPink, false},
-      {"Setting_Rate", "⭐", pal::kOrange, false},
-      {"Setting_SoundOff", "🔈", pal::kGrey, true},
-      {"Setting_SoundOn", "🔊", pal::kLilac, false},
-      {"home", "🏠", pal::kSky, false},
-      {"NextBtn", "➡️", pal::kGreen, false},
-      {"Privacy-policy", "📜", pal::kMint, false},
-      {"camera", "📷", pal::kYellow, false},
-      {"PWD_Close", "✖️", pal::kRed, false},
-      {"Btn_Close", "✖️", pal::kRed, false},
-      {"SV_PanelDone", "✔️", pal::kGreen, false},
-      {"ExiteLayer_Yes", "✔️", pal::kGreen, false},
-      {"ExiteLayer_No", "✖️", pal::kRed, false},
-      {"PWD_Back", "⬅️", pal::kOrange, false},
-      {"MS_PlayBtnFront", "▶️", pal::kYellow, false},
-      {"LS_PlayFront", "▶️", pal::kYellow, false},
+      {"Setting_Back", Glyph::kHome, pal::kSky, false},
+      {"Setting_More", Glyph::kPlus, pal::kGreen, false},
+      {"Setting_MusicOff", Glyph::kMusic, pal::kGrey, true},
+      {"Setting_MusicOn", Glyph::kMusic, pal::kPink, false},
+      {"Setting_Rate", Glyph::kStar, pal::kOrange, false},
+      {"Setting_SoundOff", Glyph::kSound, pal::kGrey, true},
+      {"Setting_SoundOn", Glyph::kSound, pal::kLilac, false},
+      {"home", Glyph::kHome, pal::kBlue, false},
+      {"NextBtn", Glyph::kNext, pal::kGreen, false},
+      {"Privacy-policy", Glyph::kPage, pal::kMint, false},
+      {"camera", Glyph::kCamera, pal::kYellow, false},
+      {"PWD_Close", Glyph::kCross, pal::kRed, false},
+      {"Btn_Close", Glyph::kCross, pal::kRed, false},
+      {"SV_PanelDone", Glyph::kTick, pal::kGreen, false},
+      {"ExiteLayer_Yes", Glyph::kTick, pal::kGreen, false},
+      {"ExiteLayer_No", Glyph::kCross, pal::kRed, false},
+      {"PWD_Back", Glyph::kDelete, pal::kOrange, false},
+      {"MS_PlayBtnFront", Glyph::kPlay, pal::kGreen, false},
+      {"LS_PlayFront", Glyph::kPlay, pal::kGreen, false},
   };
   for (const auto& b : kB)
-    if (b.stem == c.stem) {
-      if (c.W() > c.H() * 1.4) {  // pill-shaped
-        c.p.Shape([&](cairo_t* k) { RoundRect(k, 4, 4, c.W() - 8, c.H() - 10, c.H() / 2); }, b.col);
-        c.p.Emoji(b.glyph, c.W() / 2, c.H() / 2 - 2, c.H() * 0.55);
-      } else {
-        RoundButton(c, b.glyph, b.col, b.crossed);
-      }
-      return;
-    }
+    if (b.stem == c.stem) return GlyphButton(c, b.glyph, b.col, b.crossed);
   Fallback(c);
 }
 

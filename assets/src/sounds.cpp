@@ -629,8 +629,8 @@ bool Speak(const std::string& words, const std::filesystem::path& tmp, Pcm* out,
   std::ofstream(text) << words << "\n";
   std::string cmd =
       "text2wave -eval '(voice_cmu_us_slt_arctic_hts)' -o '" + raw.string() + "' '" +
-      text.string() + "' >/dev/null 2>&1 && sox -R -D '" + raw.string() + "' -b 16 -c 1 -r 44100 '" +
-      wav.string() +
+      text.string() + "' >/dev/null 2>&1 && sox -R -D '" + raw.string() +
+      "' -b 16 -c 1 -r 44100 '" + wav.string() +
       "' silence 1 0.01 -50d reverse silence 1 0.01 -50d fade t 0.03 reverse "
       "pitch 250 tempo -s 1.06 treble +5 3200 fade t 0.005 pad 0 0.05 >/dev/null 2>&1";
   bool ok = std::system(cmd.c_str()) == 0 && ReadWav(wav, out, rate);

@@ -38,18 +38,42 @@ void DrawThing(const Painter& p, const Thing& t, double x, double y, double w, d
   }
 }
 
+// A folded terry towel: a soft top fold curling over the layers below, a woven stripe across
+// each end and a little fringe, so it reads as cloth.
 void Towel(const Painter& p, double x, double y, double w, double h, Rgb c) {
-  p.Shape([&](cairo_t* cr) { RoundRect(cr, x, y + h * 0.15, w, h * 0.7, h * 0.18); }, c);
+  const double top = y + h * 0.12, bottom = y + h * 0.92, r = h * 0.16;
+  p.Shape(
+      [&](cairo_t* k) {
+        RoundRect(k, x + w * 0.06, top + h * 0.34, w * 0.88, bottom - top - h * 0.34, r);
+      },
+      Darker(c, 0.12));
+  p.Shape(
+      [&](cairo_t* k) {
+        cairo_move_to(k, x + w * 0.04, top + r);
+        cairo_curve_to(k, x + w * 0.04, top, x + w * 0.1, top, x + w * 0.2, top);
+        cairo_line_to(k, x + w * 0.8, top);
+        cairo_curve_to(k, x + w * 0.9, top, x + w * 0.96, top, x + w * 0.96, top + r);
+        cairo_line_to(k, x + w * 0.96, top + h * 0.5);
+        cairo_curve_to(k, x + w * 0.7, top + h * 0.62, x + w * 0.3, top + h * 0.62, x + w * 0.04,
+                       top + h * 0.5);
+        cairo_close_path(k);
+      },
+      c);
+  for (double f : {0.2, 0.8})
+    p.Stroke(
+        [&](cairo_t* k) {
+          cairo_move_to(k, x + w * f, top + 4);
+          cairo_line_to(k, x + w * f, top + h * 0.5 + (f < 0.5 ? 2 : 2));
+        },
+        pal::kWhite, std::max(3.0, w * 0.06), 0.9);
   p.Stroke(
-      [&](cairo_t* cr) {
-        for (double f : {0.2, 0.8}) {
-          cairo_move_to(cr, x + w * f, y + h * 0.2);
-          cairo_line_to(cr, x + w * f, y + h * 0.8);
+      [&](cairo_t* k) {
+        for (double xx = x + w * 0.12; xx < x + w * 0.9; xx += w * 0.08) {
+          cairo_move_to(k, xx, bottom - 1);
+          cairo_line_to(k, xx, bottom + h * 0.06);
         }
       },
-      pal::kWhite, std::max(3.0, w * 0.05), 0.9);
-  p.Flat([&](cairo_t* cr) { RoundRect(cr, x + w * 0.3, y + h * 0.15, w * 0.4, h * 0.7, 4); },
-         Lighter(c, 0.4));
+      Darker(c, 0.2), std::max(1.5, w * 0.015));
 }
 
 void SkyTowel(const Painter& p, double x, double y, double w, double h) {
@@ -177,6 +201,202 @@ void ButtonDisc(const Painter& p, double cx, double cy, double r, Rgb col) {
   p.Flat([&](cairo_t* k) { Ellipse(k, cx, cy, r * 0.78, r * 0.78); }, pal::kWhite, 0.5);
 }
 
+void ButtonPill(const Painter& p, Box b, Rgb col) {
+  p.Shape([&](cairo_t* k) { RoundRect(k, b.x, b.y, b.w, b.h - 3, b.h / 2); }, col);
+  p.Flat([&](cairo_t* k) { RoundRect(k, b.x + 7, b.y + 6, b.w - 14, b.h * 0.42, b.h * 0.2); },
+         pal::kWhite, 0.35);
+}
+
+namespace {
+
+// A stroke drawn as an outlined white line: the ink under, the fill over it.
+void InkLine(const Painter& p, const PathFn& path, double width, Rgb fill) {
+  p.Stroke(path, pal::kInk, width + 2 * p.line() * 0.8);
+  p.Stroke(path, fill, width);
+}
+
+}  // namespace
+
+void DrawGlyph(const Painter& p, Glyph g, double cx, double cy, double s, Rgb fill) {
+  const double h = s / 2;
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  auto shape = [&](const PathFn& path) { p.Shape(path, fill, false); };
+  switch (g) {
+    case Glyph::kPlay:
+      shape([&](cairo_t* k) {
+        // A triangle with rounded corners, its visual centre on (cx, cy).
+        const double r = h * 0.18, x0 = cx - h * 0.55, x1 = cx + h * 0.75;
+        cairo_new_sub_path(k);
+        cairo_arc(k, x0 + r, cy - h * 0.78, r, kPi, 1.75 * kPi);
+        cairo_arc(k, x1 - r, cy, r, 1.75 * kPi, 0.25 * kPi);
+        cairo_arc(k, x0 + r, cy + h * 0.78, r, 0.25 * kPi, kPi);
+        cairo_close_path(k);
+      });
+      break;
+    case Glyph::kNext:
+    case Glyph::kBack: {
+      const double d = g == Glyph::kNext ? 1 : -1;
+      shape([&](cairo_t* k) {
+        cairo_move_to(k, cx - d * h * 0.8, cy - h * 0.26);
+        cairo_line_to(k, cx + d * h * 0.05, cy - h * 0.26);
+        cairo_line_to(k, cx + d * h * 0.05, cy - h * 0.7);
+        cairo_line_to(k, cx + d * h * 0.85, cy);
+        cairo_line_to(k, cx + d * h * 0.05, cy + h * 0.7);
+        cairo_line_to(k, cx + d * h * 0.05, cy + h * 0.26);
+        cairo_line_to(k, cx - d * h * 0.8, cy + h * 0.26);
+        cairo_close_path(k);
+      });
+      break;
+    }
+    case Glyph::kHome:
+      shape([&](cairo_t* k) {
+        cairo_move_to(k, cx, cy - h * 0.85);
+        cairo_line_to(k, cx + h * 0.85, cy - h * 0.05);
+        cairo_line_to(k, cx + h * 0.6, cy - h * 0.05);
+        cairo_line_to(k, cx + h * 0.6, cy + h * 0.75);
+        cairo_line_to(k, cx - h * 0.6, cy + h * 0.75);
+        cairo_line_to(k, cx - h * 0.6, cy - h * 0.05);
+        cairo_line_to(k, cx - h * 0.85, cy - h * 0.05);
+        cairo_close_path(k);
+      });
+      p.Flat([&](cairo_t* k) { RoundRect(k, cx - h * 0.2, cy + h * 0.2, h * 0.4, h * 0.55, 3); },
+             pal::kInk, 0.8);
+      break;
+    case Glyph::kStar:
+      shape([&](cairo_t* k) { Star(k, cx, cy + h * 0.06, h * 0.95, h * 0.45); });
+      break;
+    case Glyph::kTick:
+      InkLine(
+          p,
+          [&](cairo_t* k) {
+            cairo_move_to(k, cx - h * 0.6, cy + h * 0.02);
+            cairo_line_to(k, cx - h * 0.15, cy + h * 0.5);
+            cairo_line_to(k, cx + h * 0.65, cy - h * 0.5);
+          },
+          h * 0.32, fill);
+      break;
+    case Glyph::kCross:
+      InkLine(
+          p,
+          [&](cairo_t* k) {
+            cairo_move_to(k, cx - h * 0.5, cy - h * 0.5);
+            cairo_line_to(k, cx + h * 0.5, cy + h * 0.5);
+            cairo_move_to(k, cx + h * 0.5, cy - h * 0.5);
+            cairo_line_to(k, cx - h * 0.5, cy + h * 0.5);
+          },
+          h * 0.3, fill);
+      break;
+    case Glyph::kCamera:
+      shape([&](cairo_t* k) {
+        RoundRect(k, cx - h * 0.85, cy - h * 0.45, h * 1.7, h * 1.15, h * 0.22);
+        RoundRect(k, cx - h * 0.35, cy - h * 0.68, h * 0.7, h * 0.35, h * 0.1);
+      });
+      p.Shape([&](cairo_t* k) { Ellipse(k, cx, cy + h * 0.12, h * 0.38, h * 0.38); }, pal::kSky,
+              false);
+      p.Flat([&](cairo_t* k) { Ellipse(k, cx - h * 0.1, cy, h * 0.1, h * 0.1); }, pal::kWhite);
+      p.Flat([&](cairo_t* k) { Ellipse(k, cx + h * 0.6, cy - h * 0.25, h * 0.08, h * 0.08); },
+             pal::kOrange);
+      break;
+    case Glyph::kMusic:
+      shape([&](cairo_t* k) {
+        Ellipse(k, cx - h * 0.45, cy + h * 0.52, h * 0.27, h * 0.21);
+        Ellipse(k, cx + h * 0.5, cy + h * 0.38, h * 0.27, h * 0.21);
+        cairo_move_to(k, cx - h * 0.24, cy + h * 0.5);
+        cairo_line_to(k, cx - h * 0.24, cy - h * 0.55);
+        cairo_line_to(k, cx + h * 0.72, cy - h * 0.78);
+        cairo_line_to(k, cx + h * 0.72, cy + h * 0.36);
+        cairo_line_to(k, cx + h * 0.56, cy + h * 0.36);
+        cairo_line_to(k, cx + h * 0.56, cy - h * 0.42);
+        cairo_line_to(k, cx - h * 0.08, cy - h * 0.28);
+        cairo_line_to(k, cx - h * 0.08, cy + h * 0.5);
+        cairo_close_path(k);
+      });
+      break;
+    case Glyph::kSound:
+      shape([&](cairo_t* k) {
+        cairo_move_to(k, cx - h * 0.85, cy - h * 0.28);
+        cairo_line_to(k, cx - h * 0.45, cy - h * 0.28);
+        cairo_line_to(k, cx + h * 0.05, cy - h * 0.72);
+        cairo_line_to(k, cx + h * 0.05, cy + h * 0.72);
+        cairo_line_to(k, cx - h * 0.45, cy + h * 0.28);
+        cairo_line_to(k, cx - h * 0.85, cy + h * 0.28);
+        cairo_close_path(k);
+      });
+      for (double r : {0.42, 0.72})
+        InkLine(
+            p, [&](cairo_t* k) { cairo_arc(k, cx + h * 0.1, cy, h * r, -0.3 * kPi, 0.3 * kPi); },
+            h * 0.14, fill);
+      break;
+    case Glyph::kPlus:
+      InkLine(
+          p,
+          [&](cairo_t* k) {
+            cairo_move_to(k, cx, cy - h * 0.62);
+            cairo_line_to(k, cx, cy + h * 0.62);
+            cairo_move_to(k, cx - h * 0.62, cy);
+            cairo_line_to(k, cx + h * 0.62, cy);
+          },
+          h * 0.3, fill);
+      break;
+    case Glyph::kPage:
+      shape([&](cairo_t* k) {
+        RoundRect(k, cx - h * 0.6, cy - h * 0.8, h * 1.2, h * 1.6, h * 0.16);
+      });
+      p.Stroke(
+          [&](cairo_t* k) {
+            for (int i = 0; i < 4; ++i) {
+              double y = cy - h * 0.42 + i * h * 0.28;
+              cairo_move_to(k, cx - h * 0.35, y);
+              cairo_line_to(k, cx + h * (i == 3 ? 0.05 : 0.35), y);
+            }
+          },
+          pal::kInk, std::max(2.0, h * 0.1), 0.7);
+      break;
+    case Glyph::kDelete:  // a key with an arrow pointing left: rub out the last digit
+      shape([&](cairo_t* k) {
+        cairo_move_to(k, cx - h * 0.9, cy);
+        cairo_line_to(k, cx - h * 0.4, cy - h * 0.55);
+        cairo_line_to(k, cx + h * 0.85, cy - h * 0.55);
+        cairo_line_to(k, cx + h * 0.85, cy + h * 0.55);
+        cairo_line_to(k, cx - h * 0.4, cy + h * 0.55);
+        cairo_close_path(k);
+      });
+      p.Stroke(
+          [&](cairo_t* k) {
+            cairo_move_to(k, cx - h * 0.05, cy - h * 0.25);
+            cairo_line_to(k, cx + h * 0.45, cy + h * 0.25);
+            cairo_move_to(k, cx + h * 0.45, cy - h * 0.25);
+            cairo_line_to(k, cx - h * 0.05, cy + h * 0.25);
+          },
+          pal::kInk, std::max(2.5, h * 0.14));
+      break;
+  }
+  cairo_restore(cr);
+}
+
+void GlyphButton(const Ctx& c, Glyph g, Rgb col, bool crossed) {
+  const Painter& p = c.p;
+  const double W = c.W(), H = c.H();
+  if (W > H * 1.4) {  // a pill: the glyph in its middle
+    ButtonPill(p, {4, 4, W - 8, H - 6}, col);
+    DrawGlyph(p, g, W / 2, H / 2 - 1.5, (H - 10) * 0.7);
+    return;
+  }
+  const double r = std::min(W, H) / 2 - 4;
+  ButtonDisc(p, W / 2, H / 2 - 1, r, col);
+  DrawGlyph(p, g, W / 2, H / 2 - 1, r * 1.22);
+  if (crossed)
+    p.Stroke(
+        [&](cairo_t* k) {
+          cairo_move_to(k, W / 2 - r * 0.62, H / 2 + r * 0.62);
+          cairo_line_to(k, W / 2 + r * 0.62, H / 2 - r * 0.62);
+        },
+        pal::kRed, r * 0.2);
+}
+
 void Plate(const Ctx& c, Rgb col, bool active) {
   ToolPlate(c.p, {5, 5, c.W() - 10, c.H() - 10}, col, active);
 }
@@ -205,6 +425,14 @@ void Background(const Ctx& c, const Place& pl) {
       cairo_set_source(cr, g);
       cairo_paint(cr);
       cairo_pattern_destroy(g);
+      if (pl.rainbow) {
+        // A soft rainbow rising from the hills on the left, clear of the sun.
+        static constexpr Rgb kBands[6] = {pal::kRed,   pal::kOrange, pal::kYellow,
+                                          pal::kGreen, pal::kSky,    pal::kLilac};
+        for (int i = 0; i < 6; ++i)
+          p.Stroke([&](cairo_t* k) { cairo_arc(k, W * 0.3, H * 0.8, 430 - i * 22, kPi, 2 * kPi); },
+                   kBands[i], 22, 0.45);
+      }
       p.Flat([&](cairo_t* k) { Ellipse(k, W * 0.82, H * 0.18, 70, 70); }, pal::kYellow);
       for (int i = 0; i < 5; ++i)
         p.Shape(
@@ -272,7 +500,8 @@ void Background(const Ctx& c, const Place& pl) {
             false, false);
   }
   // Props: emoji placed along the wall and floor, away from the play area in the centre.
-  static constexpr double kSpots[][3] = {{0.80, 0.20, 130}, {0.86, 0.55, 150}, {0.14, 0.62, 130},
+  // The top right corner stays clear: the HUD's rate and done buttons sit there.
+  static constexpr double kSpots[][3] = {{0.55, 0.14, 110}, {0.86, 0.55, 150}, {0.14, 0.62, 130},
                                          {0.68, 0.16, 100}, {0.34, 0.20, 90},  {0.17, 0.82, 100}};
   static constexpr double kGround[][3] = {{0.16, 0.80, 90}, {0.84, 0.82, 100}, {0.28, 0.86, 70},
                                           {0.72, 0.86, 80}, {0.12, 0.70, 60},  {0.88, 0.70, 60}};
@@ -281,7 +510,7 @@ void Background(const Ctx& c, const Place& pl) {
     const double* at = outdoor && pl.pattern == 4 ? kGround[i] : kSpots[i];
     if (outdoor && pl.pattern == 3 && pl.stem != "DH_BG2" && pl.stem != "MS_Sky" && i >= 1)
       at = kGround[i];
-    p.Emoji(pl.props[i], W * at[0], H * at[1], at[2]);
+    if (!pl.props[i].empty()) p.Emoji(pl.props[i], W * at[0], H * at[1], at[2]);
   }
 }
 
@@ -345,17 +574,35 @@ void ButtonPlate(const Ctx& c) {
   Plate(c, SceneColour(c.stem), active);
 }
 
+// A splat of wet mud: one soft blob with a wavy rim and splashes round it, darker at its
+// edge, with a wet shine (not crumbs: one mass, no separate round dots).
 void Dirt(const Ctx& c) {
   const Painter& p = c.p;
-  int j = c.N(0);
-  Rgb mud = Mix(pal::kBrown, pal::kInk, 0.15 * (j % 3));
-  const int blobs = 3 + j % 4;
-  for (int i = 0; i < blobs; ++i) {
-    double a = j * 1.7 + i * (6.28 / blobs);
-    double cx = c.W() / 2 + std::cos(a) * c.W() * 0.2, cy = c.H() / 2 + std::sin(a) * c.H() * 0.2;
-    double rx = c.W() * (0.18 + 0.05 * ((i + j) % 3)), ry = c.H() * (0.18 + 0.04 * (i % 2));
-    p.Flat([&](cairo_t* k) { Ellipse(k, cx, cy, rx, ry); }, mud, 0.85);
+  const int j = c.N(0);
+  const double W = c.W(), H = c.H(), cx = W / 2, cy = H / 2;
+  const Rgb mud = Mix(pal::kBrown, pal::kInk, 0.2 + 0.08 * (j % 3));
+  auto blob = [&](cairo_t* k) {
+    const int lobes = 6 + j % 3;
+    cairo_new_sub_path(k);
+    for (int i = 0; i <= 72; ++i) {
+      const double a = i * 2 * kPi / 72;
+      const double wobble = 1 + 0.13 * std::sin(lobes * a + j) + 0.06 * std::sin(3 * a + 2 * j);
+      cairo_line_to(k, cx + std::cos(a) * W * 0.36 * wobble, cy + std::sin(a) * H * 0.34 * wobble);
+    }
+    cairo_close_path(k);
+  };
+  p.Flat(blob, mud, 0.92);
+  p.Stroke(blob, Darker(mud, 0.3), 1.5, 0.6);
+  for (int i = 0; i < 3; ++i) {  // splashes flung out of the splat
+    const double a = j * 1.3 + i * 2.1;
+    p.Flat(
+        [&](cairo_t* k) {
+          Ellipse(k, cx + std::cos(a) * W * 0.43, cy + std::sin(a) * H * 0.41, W * 0.05, H * 0.05);
+        },
+        mud, 0.9);
   }
+  p.Flat([&](cairo_t* k) { Ellipse(k, cx - W * 0.1, cy - H * 0.1, W * 0.12, H * 0.07); },
+         Lighter(mud, 0.45), 0.7);
 }
 
 void WaterDrop(const Ctx& c) {
