@@ -299,8 +299,8 @@ void Splash(const Ctx& c) {
   for (int k = 0; k < 3; ++k) {
     const int slot = k * 6 + (j - 1) % 6;  // 0..17, spread from the left cheek round to the right
     const double a = kPi * (-0.06 + 1.12 * slot / 17.0);
-    const double r = s * (0.34 + 0.04 * ((slot * 7) % 3));
-    const double x = cx - r * std::cos(a), y = cy + r * std::sin(a) * 0.9, d = s * 0.07;
+    const double r = s * (0.36 + 0.035 * ((slot * 7) % 3));
+    const double x = cx - r * std::cos(a), y = cy + r * std::sin(a), d = s * 0.07;
     p.Shape([&](cairo_t* q) { Drop(q, x, y, d, d * 1.4); }, Lighter(pal::kSky, 0.25), false, true,
             0.9);
     p.Flat([&](cairo_t* q) { Ellipse(q, x - d * 0.15, y + d * 0.1, d * 0.13, d * 0.2); },

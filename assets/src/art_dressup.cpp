@@ -10,8 +10,6 @@ namespace {
 const Place kPlace = {
     "Dressup_BG", {0.86, 0.80, 1.0}, {0.95, 0.86, 0.78}, 2, {"", "🪴", "👗", "", ""}};
 
-const Things kTools = {{"🎩"}, {"👕"}, {"🩳"}, {"👓"}, {"👟"}};
-
 // Hat j of the dress-up scene filling the box (x, y, w, h), its brim on the box's bottom: each of
 // the ten has its own shape and colour, so no two thumbnails look alike.
 void Hat(const Painter& p, int j, double x, double y, double w, double h) {
@@ -303,16 +301,13 @@ void Wearable(const Ctx& c, int cat, int j, double x, double y, double w, double
 // across the chest and rises past the belly to the back in front of the tail, a sleeve covers the
 // top of the near front leg and a rolled collar shows below the chin (the face is drawn over the
 // jumper's upper part).
-void WornTop(const Painter& p, int j) {
-  constexpr eng::Vec2 kTopAt = dressup::kParts[dressup::kWorn2].position;
-  constexpr double kPicX = kTopAt.x, kPicY = kStageHeight - kTopAt.y;  // picture centre on stage
+void JumperOnStage(const Painter& p, int j) {
   constexpr double kTorsoX = 590, kTorsoY = 470, kRx = 123, kRy = 81;  // torso, 5 points wider
   constexpr double kFrontY = 503, kBackX = 668;  // where the hem meets the torso's outline
   const Rgb col = Cycle(j), trim = Lighter(col, 0.45);
   const double lw = p.line();
   cairo_t* cr = p.cr();
   cairo_save(cr);
-  cairo_translate(cr, p.w() / 2.0 - kPicX, p.h() / 2.0 - kPicY);
   const double a0 = std::numbers::pi - std::asin((kFrontY - kTorsoY) / kRy);
   const double a1 = 2 * std::numbers::pi - std::acos((kBackX - kTorsoX) / kRx);
   const double fx = kTorsoX + kRx * std::cos(a0);
@@ -380,9 +375,166 @@ void WornTop(const Painter& p, int j) {
   cairo_restore(cr);
 }
 
+// The patterns of the worn things by number, five of them, inside the shape `clip` (stage
+// coordinates): dots, stripes, a badge, a contrasting band, another badge.
+void ClothPattern(const Painter& p, int j, const PathFn& clip, double x0, double y0, double x1,
+                  double y1, double badgeX, double badgeY) {
+  cairo_t* cr = p.cr();
+  const int pattern = (j - 1) % 5;
+  cairo_save(cr);
+  clip(cr);
+  cairo_clip(cr);
+  if (pattern == 0) {
+    p.Flat(
+        [&](cairo_t* k) {
+          for (int r = 0; y0 + r * 21 < y1; ++r)
+            for (double x = x0 + (r % 2) * 13; x < x1; x += 26) Ellipse(k, x, y0 + r * 21, 5, 5);
+        },
+        pal::kWhite, 0.9);
+  } else if (pattern == 1) {
+    p.Stroke(
+        [&](cairo_t* k) {
+          for (double y = y0 + 8; y < y1; y += 16) {
+            cairo_move_to(k, x0, y);
+            cairo_line_to(k, x1, y);
+          }
+        },
+        pal::kWhite, std::max(2.0, p.line() * 1.4), 0.8);
+  } else if (pattern == 3) {
+    p.Flat([&](cairo_t* k) { cairo_rectangle(k, x0, (y0 + y1) / 2 + 6, x1 - x0, 12); },
+           j > 5 ? pal::kWhite : pal::kYellow, 0.9);
+  }
+  cairo_restore(cr);
+  if (pattern == 2 || pattern == 4) {
+    static const char* kBadges[4] = {"⭐", "🦴", "❤️", "🌼"};
+    p.Emoji(kBadges[(pattern == 2 ? 0 : 2) + (j > 5 ? 1 : 0)], badgeX, badgeY, 26);
+  }
+}
+
+// The worn bottom, in stage coordinates (y down): odd numbers are shorts over the back of the
+// torso with a leg over the top of the hind leg (puppy.cpp: torso (590, 470) 118 x 76, hind leg
+// x 620..672 from y 462), even numbers a frilled skirt round the waist.
+void BottomOnStage(const Painter& p, int j) {
+  const Rgb col = Cycle(j), trim = Lighter(col, 0.45);
+  cairo_t* cr = p.cr();
+  if (j % 2) {
+    auto shorts = [](cairo_t* k) {
+      cairo_save(k);
+      cairo_new_sub_path(k);
+      // The back of the torso from x = 606, 5 points wider than the fur.
+      const double a = std::acos((606 - 590) / 123.0);
+      cairo_translate(k, 590, 470);
+      cairo_scale(k, 123, 81);
+      cairo_arc(k, 0, 0, 1, -a, a);
+      cairo_restore(k);
+      cairo_line_to(k, 676, 530);  // down the back of the hind leg
+      cairo_curve_to(k, 676, 542, 672, 544, 664, 544);
+      cairo_line_to(k, 624, 544);
+      cairo_curve_to(k, 616, 544, 612, 540, 612, 530);
+      cairo_line_to(k, 606, 470 + 81 * std::sin(a));
+      cairo_close_path(k);
+    };
+    p.Shape(shorts, col);
+    ClothPattern(p, j, shorts, 600, 400, 716, 544, 650, 470);
+    p.Shape([](cairo_t* k) { RoundRect(k, 610, 532, 68, 13, 6); }, trim, false);  // leg cuff
+    p.Stroke(
+        [](cairo_t* k) {
+          cairo_move_to(k, 610, 396);
+          cairo_curve_to(k, 603, 440, 603, 500, 610, 545);
+        },
+        trim, 10);  // waistband
+    p.Stroke(shorts, pal::kInk, p.line());
+  } else {
+    auto skirt = [](cairo_t* k) {
+      cairo_move_to(k, 528, 506);
+      cairo_curve_to(k, 580, 492, 650, 480, 704, 452);
+      cairo_curve_to(k, 714, 480, 712, 505, 706, 522);
+      // Frills along the hem, back to front.
+      const double x0 = 706, y0 = 522, x1 = 520, y1 = 544;
+      for (int i = 0; i < 7; ++i) {
+        double ta = i / 7.0, tb = (i + 1) / 7.0;
+        double xa = x0 + (x1 - x0) * ta, ya = y0 + (y1 - y0) * ta;
+        double xb = x0 + (x1 - x0) * tb, yb = y0 + (y1 - y0) * tb;
+        (void)xa;
+        (void)ya;
+        cairo_curve_to(k, xa - 6, ya + 14, xb + 6, yb + 14, xb, yb);
+      }
+      cairo_curve_to(k, 512, 530, 514, 514, 528, 506);
+      cairo_close_path(k);
+    };
+    p.Shape(skirt, col);
+    ClothPattern(p, j, skirt, 510, 450, 716, 556, 640, 506);
+    p.Stroke(
+        [](cairo_t* k) {
+          cairo_move_to(k, 530, 507);
+          cairo_curve_to(k, 580, 493, 650, 481, 704, 453);
+        },
+        trim, 8);  // waistband
+    p.Stroke(skirt, pal::kInk, p.line());
+  }
+  (void)cr;
+}
+
+// Draws `onStage` (a drawer in stage coordinates) with the stage box (sx, sy, sw, sh) fitted
+// into the box (x, y, w, h) of the picture, keeping its shape.
+void StageInBox(const Painter& p, void (*onStage)(const Painter&, int), int j, double sx, double sy,
+                double sw, double sh, double x, double y, double w, double h) {
+  cairo_t* cr = p.cr();
+  const double s = std::min(w / sw, h / sh);
+  cairo_save(cr);
+  cairo_translate(cr, x + (w - sw * s) / 2, y + (h - sh * s) / 2);
+  cairo_scale(cr, s, s);
+  cairo_translate(cr, -sx, -sy);
+  cairo_rectangle(cr, sx, sy, sw, sh);
+  cairo_clip(cr);
+  // The clothes sit on a pale outline of the puppy's body, so they read as worn.
+  p.Flat(
+      [](cairo_t* k) {
+        Ellipse(k, 590, 470, 118, 76);
+        RoundRect(k, 620, 462, 52, 108, 26);
+        RoundRect(k, 543, 478, 44, 100, 22);
+      },
+      Lighter(pal::kFur, 0.3), 0.85);
+  onStage(p, j);
+  // The chin over the collar, as on the puppy.
+  p.Flat([](cairo_t* k) { Ellipse(k, 552, 352, 118, 104); }, Lighter(pal::kFur, 0.3));
+  p.Stroke([](cairo_t* k) { Ellipse(k, 552, 352, 118, 104); }, pal::kInk, 3, 0.35);
+  cairo_restore(cr);
+}
+
+// Where the jumper and the bottoms lie on the stage (their thumbnails show the same drawing).
+constexpr double kJumperBox[4] = {462, 384, 256, 150};
+constexpr double kBottomBox[4] = {506, 392, 214, 160};
+
+// A worn picture: the stage drawer placed where the scene's table puts the part's picture.
+void Worn(const Painter& p, void (*onStage)(const Painter&, int), dressup::Part part, int j) {
+  const eng::Vec2 at = dressup::kParts[size_t(part)].position;
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  cairo_translate(cr, p.w() / 2.0 - at.x, p.h() / 2.0 - (kStageHeight - at.y));
+  onStage(p, j);
+  cairo_restore(cr);
+}
+
+void WornTop(const Painter& p, int j) {
+  Worn(p, JumperOnStage, dressup::kWorn2, j);
+  // The whites and pupils lie under the worn top and show through the face's eye holes:
+  // nothing of the jumper may be there.
+  const eng::Vec2 at = dressup::kParts[dressup::kWorn2].position;
+  cairo_t* cr = p.cr();
+  cairo_save(cr);
+  cairo_translate(cr, p.w() / 2.0 - at.x, p.h() / 2.0 - (kStageHeight - at.y));
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  StandingEyeHoles(cr, 3);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+void WornBottom(const Painter& p, int j) { Worn(p, BottomOnStage, dressup::kWorn3, j); }
+
 void DressupUse(const Ctx& c) {
   bool second = c.n.size() >= 3;
   if (c.N(0) == 2) return WornTop(c.p, c.N(1));
+  if (c.N(0) == 3) return WornBottom(c.p, c.N(1));
   if (c.N(0) == 1) {
     // The hat picture reaches only 18 points above the head's top: the hat fills its upper 60 %
     // with the brim about halfway between the head's top and the brows, so it sits on the
@@ -403,6 +555,12 @@ void DressupThumb(const Ctx& c) {
     for (int i = 0; i < 2; ++i) Shoe(c.p, c.N(1), x0 + i * (kW + kGap), y0, kW, kH, false);
     return;
   }
+  if (c.N(0) == 2 || c.N(0) == 3) {  // the worn drawing itself, fitted into the card
+    const double* b = c.N(0) == 2 ? kJumperBox : kBottomBox;
+    StageInBox(c.p, c.N(0) == 2 ? JumperOnStage : BottomOnStage, c.N(1), b[0], b[1], b[2], b[3], 9,
+               7, c.W() - 18, c.H() - 18);
+    return;
+  }
   Wearable(c, c.N(0), c.N(1), 10, 8, c.W() - 20, c.H() - 16);
 }
 
@@ -418,7 +576,25 @@ void Dressup(const Ctx& c) {
   if (c.Has("Dressup_ItemThumb")) return DressupThumb(c);
   if (c.Has("DressupIcon")) {
     Plate(c, pal::kLilac, c.n.size() >= 2);
-    c.p.Emoji(ThingAt(kTools, c.N(0)).emoji, c.W() / 2, c.H() / 2, c.W() * 0.55);
+    const double m = c.W() * 0.17, w = c.W() - 2 * m, h = c.H() - 2 * m - 4;
+    switch (c.N(0)) {
+      case 1:
+        Hat(c.p, 1, m, m + h * 0.1, w, h * 0.8);
+        break;
+      case 2:
+        StageInBox(c.p, JumperOnStage, 2, kJumperBox[0], kJumperBox[1], kJumperBox[2],
+                   kJumperBox[3], m - 4, m, w + 8, h);
+        break;
+      case 3:
+        StageInBox(c.p, BottomOnStage, 9, kBottomBox[0], kBottomBox[1], kBottomBox[2],
+                   kBottomBox[3], m - 4, m, w + 8, h);
+        break;
+      case 4:
+        Wearable(c, 4, 1, m - 6, m + h * 0.2, w + 12, h * 0.5);
+        break;
+      default:
+        Shoe(c.p, 4, m, m + h * 0.2, w, h * 0.6, false);
+    }
     return;
   }
   if (s == "DressupPanel") return Panel(c, pal::kLilac);

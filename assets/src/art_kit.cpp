@@ -100,7 +100,7 @@ void Gate(const Ctx& c) {
   double W = c.W(), H = c.H();
   // The gate's digits are white labels: the answer boxes and the keys are a deep blue under
   // them, so what the grown-up types can be read.
-  const Rgb deep = Darker(pal::kBlue, 0.2);
+  const Rgb deep = Darker(pal::kBlue, 0.4);
   if (c.stem == "PWD_Box") {
     p.Shape([&](cairo_t* k) { RoundRect(k, 4, 4, W - 8, H - 10, 12); }, deep);
     p.Flat([&](cairo_t* k) { RoundRect(k, 10, 9, W - 20, H * 0.3, 8); }, pal::kWhite, 0.18);
@@ -108,7 +108,7 @@ void Gate(const Ctx& c) {
   }
   if (c.stem == "PWD_Btn") {
     p.Shape([&](cairo_t* k) { Ellipse(k, W / 2, H / 2 - 1, W / 2 - 4, H / 2 - 5); }, deep);
-    p.Flat([&](cairo_t* k) { Ellipse(k, W / 2, H * 0.32, W * 0.3, H * 0.14); }, pal::kWhite, 0.2);
+    p.Flat([&](cairo_t* k) { Ellipse(k, W / 2, H * 0.2, W * 0.24, H * 0.08); }, pal::kWhite, 0.2);
     return;
   }
   Popup(c);

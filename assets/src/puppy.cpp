@@ -187,6 +187,11 @@ StagePlace StandingPlace(Part part) {
   return {0, 0};
 }
 
+void StandingEyeHoles(cairo_t* cr, double margin) {
+  const double ey = kHeadY + 19 * kHeadS, el = kHeadX - 46 * kHeadS, er = kHeadX + 44 * kHeadS;
+  for (double x : {el, er}) Ellipse(cr, x, ey, kEyeRx * kHeadS + margin, kEyeRy * kHeadS + margin);
+}
+
 void StandingPart(const Painter& p, Part part) {
   switch (part) {
     case Part::kShadow:

@@ -18,6 +18,9 @@ struct StagePlace {
 };
 StagePlace StandingPlace(Part part);
 
+// Adds the standing puppy's eye holes (in stage coordinates, y down), grown by `margin`, to the
+// current path: pictures drawn under the face must leave them clear.
+void StandingEyeHoles(cairo_t* cr, double margin);
 // Draws one part of the standing puppy in stage coordinates (y down).
 void StandingPart(const Painter& p, Part part);
 // Draws the seated puppy in stage coordinates (y down); `layer` selects whites, pupils or body.

@@ -564,7 +564,7 @@ void ToolIcon(const Ctx& c, const Things& things, bool plainIsPressed) {
   if (pressed)
     c.p.Flat([&](cairo_t* k) { Ellipse(k, c.W() / 2, c.H() / 2, s * 0.48, s * 0.48); }, pal::kWhite,
              0.75);
-  DrawThing(c.p, ThingAt(things, c.N(0)), c.W() * 0.1, c.H() * 0.1, c.W() * 0.8, c.H() * 0.8,
+  DrawThing(c.p, ThingAt(things, c.N(0)), c.W() * 0.05, c.H() * 0.05, c.W() * 0.9, c.H() * 0.9,
             pressed ? -0.15 : 0);
 }
 
