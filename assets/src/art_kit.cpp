@@ -1,6 +1,7 @@
 // The game's own chrome, shared by every scene: the HUD and popup buttons, the parental gate,
 // the exit popup, the shade, the hint hand and arrow, and the particle pictures.
 #include <cmath>
+#include <stdexcept>
 
 #include "art.h"
 
@@ -173,6 +174,28 @@ void ChromeButton(const Ctx& c) {
   for (const auto& b : kB)
     if (b.stem == c.stem) return GlyphButton(c, b.glyph, b.col, b.crossed);
   Fallback(c);
+}
+
+void DrawIcon(int size, const Sources& src, const std::filesystem::path& out) {
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surf);
+  {
+    Painter p(cr, size, size, ThreadFonts(src));
+    const double s = size / 256.0;
+    cairo_scale(cr, s, s);
+    p.Shape([](cairo_t* k) { RoundRect(k, 8, 8, 240, 236, 56); }, pal::kSky);
+    cairo_save(cr);
+    RoundRect(cr, 10, 10, 236, 232, 54);
+    cairo_clip(cr);
+    p.Flat([](cairo_t* k) { Ellipse(k, 128, 240, 150, 44); }, pal::kGreen, 0.9);
+    cairo_restore(cr);
+    Head(p, 128, 136, 0.74, true);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surf);
+  cairo_status_t st = cairo_surface_write_to_png(surf, out.c_str());
+  cairo_surface_destroy(surf);
+  if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + out.string());
 }
 
 ArtTable KitArt() {

@@ -3,6 +3,7 @@
 //   biscuit-assets generate OUT [--manifest M] [--only SUBSTRING] [--jobs N]
 //   biscuit-assets check DIR [--manifest M]
 //   biscuit-assets contact DIR OUT [--manifest M]
+//   biscuit-assets icon OUT [SIZE]
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -126,6 +127,15 @@ int Check(const Options& o) {
   return problems.empty() ? 0 : 1;
 }
 
+int Icon(const Options& o) {
+  if (o.args.size() < 2) return std::fprintf(stderr, "usage: icon OUT [SIZE]\n"), 2;
+  int size = o.args.size() >= 3 ? std::atoi(o.args[2].c_str()) : 256;
+  if (size < 16 || size > 1024) return std::fprintf(stderr, "icon: SIZE is 16..1024\n"), 2;
+  DrawIcon(size, DefaultSources(), o.args[1]);
+  ShutdownFonts();
+  return 0;
+}
+
 int Contact(const Options& o) {
   if (o.args.size() < 3) return std::fprintf(stderr, "usage: contact DIR OUT\n"), 2;
   auto files = ContactSheets(LoadManifest(o.manifest), o.args[1], o.args[2], DefaultSources());
@@ -142,12 +152,13 @@ int main(int argc, char** argv) {
     if (!o.args.empty() && o.args[0] == "generate") return Generate(o);
     if (!o.args.empty() && o.args[0] == "check") return Check(o);
     if (!o.args.empty() && o.args[0] == "contact") return Contact(o);
+    if (!o.args.empty() && o.args[0] == "icon") return Icon(o);
   } catch (const std::exception& ex) {
     std::fprintf(stderr, "biscuit-assets: %s\n", ex.what());
     return 1;
   }
   std::fprintf(stderr,
                "usage: biscuit-assets generate OUT [--only TEXT] [--jobs N] | check DIR | "
-               "contact DIR OUT   (all take --manifest FILE)\n");
+               "contact DIR OUT | icon OUT [SIZE]   (all take --manifest FILE)\n");
   return 2;
 }

@@ -31,6 +31,8 @@ struct Sources {
 
 // Renders one picture into a PNG file of exactly e.width x e.height pixels.
 void DrawPicture(const Entry& e, const Sources& src, const std::filesystem::path& out);
+// Draws the application icon (the puppy's head on a rounded tile) as a size x size PNG.
+void DrawIcon(int size, const Sources& src, const std::filesystem::path& out);
 // Synthesises one sound and writes it as MP3.
 void MakeSound(const Entry& e, const std::filesystem::path& out, const std::filesystem::path& tmp);
 // Writes one particle property list.
