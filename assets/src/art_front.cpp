@@ -14,8 +14,175 @@ const Place kLevelPlace = {"Level_BG", {}, {}, 3, {"", "🎈", "🌼", "🌷"}, 
 
 const Place kSplashPlace = {"SplashScreen_BG", {}, {}, 3, {"", "🦴", "🌼"}, true};
 
+// The picture on each level card, drawn into the square (cx, cy) +- h.
+void CardPicture(const Painter& p, int level, double cx, double cy, double h) {
+  switch (level) {
+    case 0: {  // bath: a tub brimming with bubbles
+      for (int i = 0; i < 5; ++i) {
+        const double r = h * (0.2 + 0.05 * (i % 2));
+        p.Shape(
+            [&](cairo_t* k) {
+              Ellipse(k, cx + (i - 2) * h * 0.3, cy - h * 0.12 - (i % 2) * h * 0.12, r, r);
+            },
+            Lighter(pal::kSky, 0.7));
+      }
+      p.Shape(
+          [&](cairo_t* k) {
+            cairo_move_to(k, cx - h * 0.9, cy);
+            cairo_line_to(k, cx + h * 0.9, cy);
+            cairo_curve_to(k, cx + h * 0.85, cy + h * 0.75, cx - h * 0.85, cy + h * 0.75,
+                           cx - h * 0.9, cy);
+            cairo_close_path(k);
+          },
+          pal::kWhite);
+      p.Flat(
+          [&](cairo_t* k) {
+            for (int i = -1; i <= 1; ++i)
+              Ellipse(k, cx + i * h * 0.4, cy + h * 0.3, h * 0.08, h * 0.08);
+          },
+          pal::kSky);
+      for (double x : {-0.6, 0.6})
+        p.Shape(
+            [&](cairo_t* k) {
+              RoundRect(k, cx + x * h - h * 0.06, cy + h * 0.5, h * 0.12, h * 0.3, h * 0.06);
+            },
+            pal::kGrey);
+      break;
+    }
+    case 1: {  // dress-up: a top hat with a bow
+      p.Shape([&](cairo_t* k) { RoundRect(k, cx - h * 0.5, cy - h * 0.8, h, h * 1.2, h * 0.12); },
+              pal::kLilac);
+      p.Flat([&](cairo_t* k) { cairo_rectangle(k, cx - h * 0.5, cy + h * 0.05, h, h * 0.2); },
+             pal::kPink);
+      p.Shape([&](cairo_t* k) { Ellipse(k, cx, cy + h * 0.45, h * 0.9, h * 0.2); }, pal::kLilac);
+      p.Shape([&](cairo_t* k) { Heart(k, cx + h * 0.3, cy + h * 0.16, h * 0.3); }, pal::kPink);
+      break;
+    }
+    case 2: {  // food: a bowl with a bone on it
+      p.Shape(
+          [&](cairo_t* k) {
+            RoundRect(k, cx - h * 0.55, cy - h * 0.25, h * 1.1, h * 0.22, h * 0.11);
+            for (double x : {-0.55, 0.55})
+              for (double y : {-0.3, 0.0})
+                Ellipse(k, cx + x * h, cy + y * h + h * 0.02, h * 0.15, h * 0.15);
+          },
+          pal::kCream);
+      p.Shape(
+          [&](cairo_t* k) {
+            cairo_move_to(k, cx - h * 0.9, cy);
+            cairo_line_to(k, cx + h * 0.9, cy);
+            cairo_curve_to(k, cx + h * 0.8, cy + h * 0.8, cx - h * 0.8, cy + h * 0.8, cx - h * 0.9,
+                           cy);
+            cairo_close_path(k);
+          },
+          pal::kRed);
+      p.Flat([&](cairo_t* k) { Ellipse(k, cx, cy + h * 0.35, h * 0.14, h * 0.12); }, pal::kWhite,
+             0.9);
+      break;
+    }
+    case 3: {  // salon: a comb and a bow
+      p.Shape(
+          [&](cairo_t* k) {
+            RoundRect(k, cx - h * 0.85, cy - h * 0.55, h * 1.7, h * 0.35, h * 0.12);
+          },
+          pal::kPink);
+      p.Stroke(
+          [&](cairo_t* k) {
+            for (double x = -0.7; x <= 0.71; x += 0.14) {
+              cairo_move_to(k, cx + x * h, cy - h * 0.2);
+              cairo_line_to(k, cx + x * h, cy + h * 0.15);
+            }
+          },
+          pal::kInk, h * 0.1);
+      p.Stroke(
+          [&](cairo_t* k) {
+            for (double x = -0.7; x <= 0.71; x += 0.14) {
+              cairo_move_to(k, cx + x * h, cy - h * 0.2);
+              cairo_line_to(k, cx + x * h, cy + h * 0.12);
+            }
+          },
+          pal::kPink, h * 0.05);
+      for (int sd : {-1, 1})
+        p.Shape(
+            [&](cairo_t* k) {
+              cairo_move_to(k, cx, cy + h * 0.5);
+              cairo_line_to(k, cx + sd * h * 0.55, cy + h * 0.25);
+              cairo_line_to(k, cx + sd * h * 0.55, cy + h * 0.8);
+              cairo_close_path(k);
+            },
+            pal::kLilac);
+      p.Shape([&](cairo_t* k) { Ellipse(k, cx, cy + h * 0.52, h * 0.12, h * 0.12); }, pal::kYellow);
+      break;
+    }
+    case 4: {  // vet: a heart with a white cross
+      p.Shape([&](cairo_t* k) { Heart(k, cx, cy + h * 0.1, h * 1.7); }, pal::kRed);
+      p.Flat(
+          [&](cairo_t* k) {
+            RoundRect(k, cx - h * 0.1, cy - h * 0.32, h * 0.2, h * 0.64, h * 0.05);
+            RoundRect(k, cx - h * 0.32, cy - h * 0.1, h * 0.64, h * 0.2, h * 0.05);
+          },
+          pal::kWhite);
+      break;
+    }
+    case 5: {  // dog house: red roof, warm walls, a round door
+      p.Shape(
+          [&](cairo_t* k) {
+            RoundRect(k, cx - h * 0.6, cy - h * 0.2, h * 1.2, h * 0.95, h * 0.08);
+          },
+          pal::kYellow);
+      p.Shape(
+          [&](cairo_t* k) {
+            cairo_move_to(k, cx, cy - h * 0.85);
+            cairo_line_to(k, cx + h * 0.85, cy - h * 0.05);
+            cairo_line_to(k, cx - h * 0.85, cy - h * 0.05);
+            cairo_close_path(k);
+          },
+          pal::kRed);
+      p.Shape(
+          [&](cairo_t* k) {
+            cairo_move_to(k, cx - h * 0.25, cy + h * 0.75);
+            cairo_line_to(k, cx - h * 0.25, cy + h * 0.3);
+            cairo_arc(k, cx, cy + h * 0.3, h * 0.25, kPi, 2 * kPi);
+            cairo_line_to(k, cx + h * 0.25, cy + h * 0.75);
+            cairo_close_path(k);
+          },
+          pal::kBrown);
+      break;
+    }
+    case 6: {  // play: a beach ball
+      const double r = h * 0.8;
+      p.Shape([&](cairo_t* k) { Ellipse(k, cx, cy, r, r); }, pal::kWhite);
+      const Rgb cols[3] = {pal::kRed, pal::kYellow, pal::kBlue};
+      for (int i = 0; i < 3; ++i)
+        p.Flat(
+            [&](cairo_t* k) {
+              cairo_move_to(k, cx, cy);
+              cairo_arc(k, cx, cy, r - 1, i * 2 * kPi / 3, i * 2 * kPi / 3 + kPi / 3);
+              cairo_close_path(k);
+            },
+            cols[i]);
+      p.Stroke([&](cairo_t* k) { Ellipse(k, cx, cy, r, r); }, pal::kInk, p.line());
+      p.Shape([&](cairo_t* k) { Ellipse(k, cx, cy, r * 0.16, r * 0.16); }, pal::kWhite, false);
+      break;
+    }
+    default: {  // doctor: two crossed plasters
+      for (double a : {0.6, -0.6}) {
+        cairo_t* cr = p.cr();
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, a);
+        p.Shape(
+            [&](cairo_t* k) { RoundRect(k, -h * 0.85, -h * 0.22, h * 1.7, h * 0.44, h * 0.22); },
+            pal::kOrange);
+        p.Flat([&](cairo_t* k) { RoundRect(k, -h * 0.25, -h * 0.18, h * 0.5, h * 0.36, h * 0.06); },
+               pal::kCream);
+        cairo_restore(cr);
+      }
+    }
+  }
+}
+
 void LevelCard(const Ctx& c) {
-  static const char* kGlyph[8] = {"🛁", "👗", "🍖", "✂️", "🩺", "🏠", "🧸", "🏥"};
   static const char* kName[8] = {"Bath", "Dress up",  "Food", "Salon",
                                  "Vet",  "Dog house", "Play", "Doctor"};
   int i = c.N(0) % 8;
@@ -25,7 +192,7 @@ void LevelCard(const Ctx& c) {
   // The play button covers the bottom fifth of the card; the name sits clear above it.
   p.Flat([&](cairo_t* k) { RoundRect(k, 28, 28, c.W() - 56, c.H() * 0.55, 28); }, pal::kWhite,
          0.85);
-  p.Emoji(kGlyph[i], c.W() / 2, 28 + c.H() * 0.275, c.H() * 0.34);
+  CardPicture(p, i, c.W() / 2, 28 + c.H() * 0.275, c.H() * 0.23);
   p.Label(kName[i], c.W() / 2, c.H() * 0.695, 38, pal::kWhite);
 }
 
