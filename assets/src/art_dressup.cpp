@@ -77,10 +77,142 @@ void Hat(const Painter& p, int j, double x, double y, double w, double h) {
       }
       break;
     }
-    default: {
-      static const char* kEmoji[10] = {"🎩", "👑", "🧢", "👒", "🎓", "⛑", "", "🎀", "", ""};
-      // Widened to the brim a head needs (hat glyphs are narrow for a puppy's wide head).
-      p.EmojiInBox(kEmoji[k], x, y, w, h, 1.45);
+    case 0: {  // top hat with a red band
+      const double bw = std::min(w * 0.5, h * 0.9);
+      p.Shape(
+          [&](cairo_t* c) {
+            RoundRect(c, cx - bw * 0.62, y + h * 0.06, bw * 1.24, h * 0.78, h * 0.08);
+          },
+          pal::kDark);
+      p.Flat(
+          [&](cairo_t* c) { cairo_rectangle(c, cx - bw * 0.62, y + h * 0.6, bw * 1.24, h * 0.16); },
+          pal::kRed);
+      p.Shape([&](cairo_t* c) { Ellipse(c, cx, y + h * 0.86, bw, h * 0.11); }, pal::kDark);
+      p.Flat([&](cairo_t* c) { RoundRect(c, cx - bw * 0.5, y + h * 0.12, bw * 0.16, h * 0.42, 4); },
+             pal::kWhite, 0.18);
+      break;
+    }
+    case 1: {  // golden crown with gems
+      const double bw = std::min(w * 0.46, h * 0.95);
+      p.Shape(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx - bw, y + h * 0.92);
+            cairo_line_to(c, cx - bw, y + h * 0.2);
+            cairo_line_to(c, cx - bw * 0.5, y + h * 0.55);
+            cairo_line_to(c, cx, y + h * 0.08);
+            cairo_line_to(c, cx + bw * 0.5, y + h * 0.55);
+            cairo_line_to(c, cx + bw, y + h * 0.2);
+            cairo_line_to(c, cx + bw, y + h * 0.92);
+            cairo_close_path(c);
+          },
+          pal::kYellow);
+      for (int i = -1; i <= 1; ++i)
+        p.Shape(
+            [&](cairo_t* c) { Ellipse(c, cx + i * bw * 0.55, y + h * 0.74, h * 0.08, h * 0.08); },
+            i == 0 ? pal::kRed : pal::kBlue, false);
+      break;
+    }
+    case 2: {  // baseball cap, peak to the right
+      const double bw = std::min(w * 0.32, h * 0.9);
+      p.Shape([&](cairo_t* c) { Ellipse(c, cx + bw * 0.75, y + h * 0.84, bw * 0.7, h * 0.12); },
+              Darker(pal::kBlue, 0.1));
+      p.Shape(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx - bw, y + h * 0.86);
+            cairo_curve_to(c, cx - bw, y + h * 0.1, cx + bw, y + h * 0.1, cx + bw, y + h * 0.86);
+            cairo_close_path(c);
+          },
+          pal::kBlue);
+      p.Shape([&](cairo_t* c) { Ellipse(c, cx, y + h * 0.2, h * 0.07, h * 0.05); }, pal::kWhite,
+              false);
+      p.Stroke(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx, y + h * 0.22);
+            cairo_line_to(c, cx, y + h * 0.84);
+          },
+          Lighter(pal::kBlue, 0.4), std::max(2.0, h * 0.04));
+      break;
+    }
+    case 3: {  // straw sun hat with a lilac ribbon
+      const double bw = std::min(w * 0.5, h * 1.3);
+      p.Shape([&](cairo_t* c) { Ellipse(c, cx, y + h * 0.78, bw, h * 0.2); },
+              Lighter(pal::kYellow, 0.35));
+      p.Shape(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx - bw * 0.5, y + h * 0.8);
+            cairo_curve_to(c, cx - bw * 0.5, y + h * 0.12, cx + bw * 0.5, y + h * 0.12,
+                           cx + bw * 0.5, y + h * 0.8);
+            cairo_close_path(c);
+          },
+          Lighter(pal::kYellow, 0.25));
+      p.Flat([&](cairo_t* c) { cairo_rectangle(c, cx - bw * 0.5, y + h * 0.58, bw, h * 0.14); },
+             pal::kLilac);
+      p.Shape([&](cairo_t* c) { Heart(c, cx + bw * 0.5, y + h * 0.64, h * 0.3); }, pal::kLilac);
+      break;
+    }
+    case 4: {  // graduation cap
+      const double bw = std::min(w * 0.48, h * 1.1);
+      p.Shape([&](cairo_t* c) { RoundRect(c, cx - bw * 0.5, y + h * 0.42, bw, h * 0.48, h * 0.1); },
+              pal::kDark);
+      p.Shape(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx, y + h * 0.12);
+            cairo_line_to(c, cx + bw, y + h * 0.34);
+            cairo_line_to(c, cx, y + h * 0.56);
+            cairo_line_to(c, cx - bw, y + h * 0.34);
+            cairo_close_path(c);
+          },
+          pal::kDark);
+      p.Stroke(
+          [&](cairo_t* c) {
+            cairo_move_to(c, cx, y + h * 0.34);
+            cairo_line_to(c, cx + bw * 0.7, y + h * 0.46);
+            cairo_line_to(c, cx + bw * 0.7, y + h * 0.74);
+          },
+          pal::kYellow, std::max(2.5, h * 0.05));
+      p.Shape([&](cairo_t* c) { Ellipse(c, cx + bw * 0.7, y + h * 0.78, h * 0.06, h * 0.08); },
+              pal::kYellow, false);
+      break;
+    }
+    case 5: {  // a red bike helmet with white stripes
+      const double bw = std::min(w * 0.44, h * 0.95);
+      auto dome = [&](cairo_t* c) {
+        cairo_move_to(c, cx - bw, y + h * 0.88);
+        cairo_curve_to(c, cx - bw, y + h * 0.05, cx + bw, y + h * 0.05, cx + bw, y + h * 0.88);
+        cairo_close_path(c);
+      };
+      p.Shape(dome, pal::kRed);
+      cairo_t* cr = p.cr();
+      cairo_save(cr);
+      dome(cr);
+      cairo_clip(cr);
+      p.Stroke(
+          [&](cairo_t* c) {
+            for (int i = -1; i <= 1; ++i) {
+              cairo_move_to(c, cx + i * bw * 0.4, y + h * 0.2);
+              cairo_line_to(c, cx + i * bw * 0.55, y + h * 0.9);
+            }
+          },
+          pal::kWhite, std::max(3.0, h * 0.08), 0.9);
+      cairo_restore(cr);
+      p.Stroke(dome, pal::kInk, p.line());
+      break;
+    }
+    default: {  // k == 7: a big red bow
+      const double bw = std::min(w * 0.46, h * 1.2);
+      for (int sd : {-1, 1})
+        p.Shape(
+            [&](cairo_t* c) {
+              cairo_move_to(c, cx, y + h * 0.55);
+              cairo_curve_to(c, cx + sd * bw * 0.5, y + h * 0.05, cx + sd * bw, y + h * 0.2,
+                             cx + sd * bw, y + h * 0.55);
+              cairo_curve_to(c, cx + sd * bw, y + h * 0.9, cx + sd * bw * 0.5, y + h * 1.0, cx,
+                             y + h * 0.55);
+              cairo_close_path(c);
+            },
+            pal::kRed);
+      p.Shape([&](cairo_t* c) { Ellipse(c, cx, y + h * 0.55, h * 0.14, h * 0.16); },
+              Darker(pal::kRed, 0.1));
     }
   }
 }
