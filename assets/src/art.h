@@ -138,9 +138,10 @@ void RoundButton(const Ctx& c, const std::string& glyph, Rgb col, bool crossed =
 // A line of text, with an optional pictogram on its left.
 void Text(const Ctx& c, const std::string& text, Rgb col, double size,
           const std::string& glyph = "");
-// The icon of tool i of `things` without its plate; a second number in the name is the
-// pressed look (the reverse when `plainIsPressed`).
-void ToolIcon(const Ctx& c, const Things& things, bool plainIsPressed = false);
+// The icon of tool i of `things` without its plate, `margin` (a fraction of the picture) short
+// of each edge; a second number in the name is the pressed look (the reverse when
+// `plainIsPressed`).
+void ToolIcon(const Ctx& c, const Things& things, bool plainIsPressed = false, double margin = 0.1);
 // The soft round shadow under a character or a toy.
 void SoftShadow(const Ctx& c);
 // A picture of nothing the style knows yet: a card with a paw.

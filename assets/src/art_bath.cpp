@@ -440,7 +440,7 @@ ArtTable BathArt() {
   return {
       {"BV_BG", [](const Ctx& c) { Background(c, kPlace); }},
       {"BV_PanelBtn[0-9]+", ButtonPlate},
-      {"BV_ToolImg[0-9]+(_1)?", [](const Ctx& c) { ToolIcon(c, kTools); }},
+      {"BV_ToolImg[0-9]+(_1)?", [](const Ctx& c) { ToolIcon(c, kTools, false, 0.05); }},
       {"BV_UseTool[0-9_]*", HeldTool},
       {"BV_.*", Bath},
   };

@@ -557,15 +557,15 @@ void WholePuppy(const Ctx& c, double scale, double cx, double cy) {
 }
 
 // Tool icons without a plate (the plate is the button picture).
-void ToolIcon(const Ctx& c, const Things& things, bool plainIsPressed) {
+void ToolIcon(const Ctx& c, const Things& things, bool plainIsPressed, double margin) {
   bool pressed = c.n.size() >= 2;
   if (plainIsPressed) pressed = !pressed;
   double s = std::min(c.W(), c.H());
   if (pressed)
     c.p.Flat([&](cairo_t* k) { Ellipse(k, c.W() / 2, c.H() / 2, s * 0.48, s * 0.48); }, pal::kWhite,
              0.75);
-  DrawThing(c.p, ThingAt(things, c.N(0)), c.W() * 0.05, c.H() * 0.05, c.W() * 0.9, c.H() * 0.9,
-            pressed ? -0.15 : 0);
+  DrawThing(c.p, ThingAt(things, c.N(0)), c.W() * margin, c.H() * margin, c.W() * (1 - 2 * margin),
+            c.H() * (1 - 2 * margin), pressed ? -0.15 : 0);
 }
 
 void ButtonPlate(const Ctx& c) {
