@@ -548,7 +548,6 @@ void ClothPattern(const Painter& p, int j, const PathFn& clip, double x0, double
 // x 620..672 from y 462), even numbers a frilled skirt round the waist.
 void BottomOnStage(const Painter& p, int j) {
   const Rgb col = Cycle(j), trim = Lighter(col, 0.45);
-  cairo_t* cr = p.cr();
   if (j % 2) {
     auto shorts = [](cairo_t* k) {
       cairo_save(k);
@@ -587,8 +586,6 @@ void BottomOnStage(const Painter& p, int j) {
         double ta = i / 7.0, tb = (i + 1) / 7.0;
         double xa = x0 + (x1 - x0) * ta, ya = y0 + (y1 - y0) * ta;
         double xb = x0 + (x1 - x0) * tb, yb = y0 + (y1 - y0) * tb;
-        (void)xa;
-        (void)ya;
         cairo_curve_to(k, xa - 6, ya + 14, xb + 6, yb + 14, xb, yb);
       }
       cairo_curve_to(k, 512, 530, 514, 514, 528, 506);
@@ -604,7 +601,6 @@ void BottomOnStage(const Painter& p, int j) {
         trim, 8);  // waistband
     p.Stroke(skirt, pal::kInk, p.line());
   }
-  (void)cr;
 }
 
 // Draws `onStage` (a drawer in stage coordinates) with the stage box (sx, sy, sw, sh) fitted

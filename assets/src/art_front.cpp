@@ -86,22 +86,15 @@ void CardPicture(const Painter& p, int level, double cx, double cy, double h) {
             RoundRect(k, cx - h * 0.85, cy - h * 0.55, h * 1.7, h * 0.35, h * 0.12);
           },
           pal::kPink);
-      p.Stroke(
-          [&](cairo_t* k) {
-            for (double x = -0.7; x <= 0.71; x += 0.14) {
-              cairo_move_to(k, cx + x * h, cy - h * 0.2);
-              cairo_line_to(k, cx + x * h, cy + h * 0.15);
-            }
-          },
-          pal::kInk, h * 0.1);
-      p.Stroke(
-          [&](cairo_t* k) {
-            for (double x = -0.7; x <= 0.71; x += 0.14) {
-              cairo_move_to(k, cx + x * h, cy - h * 0.2);
-              cairo_line_to(k, cx + x * h, cy + h * 0.12);
-            }
-          },
-          pal::kPink, h * 0.05);
+      for (int pass = 0; pass < 2; ++pass)  // the teeth: ink, then pink inside it
+        p.Stroke(
+            [&](cairo_t* k) {
+              for (double x = -0.7; x <= 0.71; x += 0.14) {
+                cairo_move_to(k, cx + x * h, cy - h * 0.2);
+                cairo_line_to(k, cx + x * h, cy + h * (pass ? 0.12 : 0.15));
+              }
+            },
+            pass ? pal::kPink : pal::kInk, h * (pass ? 0.05 : 0.1));
       for (int sd : {-1, 1})
         p.Shape(
             [&](cairo_t* k) {
