@@ -1,8 +1,8 @@
 // Reading the manifest and checking an asset directory against it.
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <iomanip>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
