@@ -492,11 +492,12 @@ void Background(const Ctx& c, const Place& pl) {
           }
         },
         Darker(pl.floor, 0.15), 2);
-    // A window on the wall, clear of the progress bars that run across the top of the stage.
-    p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.14, H * 0.14, 170, 190, 30); }, pal::kWhite);
-    p.Flat([&](cairo_t* k) { RoundRect(k, W * 0.14 + 14, H * 0.14 + 14, 142, 162, 20); },
+    // A window on the wall, below the HUD's home button and left of the progress bars that run
+    // across the top of the stage.
+    p.Shape([&](cairo_t* k) { RoundRect(k, W * 0.14, H * 0.26, 170, 190, 30); }, pal::kWhite);
+    p.Flat([&](cairo_t* k) { RoundRect(k, W * 0.14 + 14, H * 0.26 + 14, 142, 162, 20); },
            Lighter(pal::kSky, 0.2));
-    p.Shape([&](cairo_t* k) { Cloud(k, W * 0.14 + 85, H * 0.14 + 80, 100, 44); }, pal::kWhite,
+    p.Shape([&](cairo_t* k) { Cloud(k, W * 0.14 + 85, H * 0.26 + 80, 100, 44); }, pal::kWhite,
             false, false);
   }
   // Props: emoji placed along the wall and floor, away from the play area in the centre.
