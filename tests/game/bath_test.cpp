@@ -198,12 +198,8 @@ TEST_F(BathTest, PlaysFromLevelSelectToLevelOneByTouchesOnly) {
   ASSERT_TRUE(done);
   play.tap(*done);
   const std::string next = game::levels()[1].sceneName;
-  ASSERT_TRUE(play.waitFor(
-      [&] {
-        return !Director::get().inTransition() &&
-               (play.sceneName() == next || play.sceneName() == "ComingSoonView");
-      },
-      5));
+  ASSERT_TRUE(
+      play.waitFor([&] { return !Director::get().inTransition() && play.sceneName() == next; }, 5));
   EXPECT_EQ(whichLevel, 1);
 
   // The ten steps, each once, in order.

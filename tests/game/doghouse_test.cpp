@@ -139,12 +139,8 @@ TEST_F(DogHouseTest, PlaysFromLevelSelectToThePlayActivityByTouchesOnly) {
   ASSERT_TRUE(done);
   play.tap(*done);
   const std::string next = game::levels()[6].sceneName;
-  ASSERT_TRUE(play.waitFor(
-      [&] {
-        return !Director::get().inTransition() &&
-               (play.sceneName() == next || play.sceneName() == "ComingSoonView");
-      },
-      5));
+  ASSERT_TRUE(
+      play.waitFor([&] { return !Director::get().inTransition() && play.sceneName() == next; }, 5));
   EXPECT_EQ(whichLevel, 6);
 
   EXPECT_EQ(play.order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));

@@ -117,12 +117,8 @@ TEST_F(FeedingTest, PlaysFromLevelSelectToLevelThreeByTouchesOnly) {
   ASSERT_TRUE(done);
   play.tap(*done);
   const std::string next = game::levels()[3].sceneName;
-  ASSERT_TRUE(play.waitFor(
-      [&] {
-        return !Director::get().inTransition() &&
-               (play.sceneName() == next || play.sceneName() == "ComingSoonView");
-      },
-      5));
+  ASSERT_TRUE(
+      play.waitFor([&] { return !Director::get().inTransition() && play.sceneName() == next; }, 5));
   EXPECT_EQ(whichLevel, 3);
 
   // The five tools finished in order.

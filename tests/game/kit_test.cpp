@@ -419,9 +419,7 @@ TEST_P(DoneTest, DoneActsOnceAndEntersTheNextScene) {
   if (c.level == kLevelCount - 1) {
     EXPECT_EQ(entered, "LevelScreen");
   } else {
-    // A placeholder stands in for an activity that is not built yet.
-    const std::string activity = game::levels()[size_t(c.next)].sceneName;
-    EXPECT_TRUE(entered == activity || entered == "ComingSoonView") << entered;
+    EXPECT_EQ(entered, game::levels()[size_t(c.next)].sceneName);
   }
 }
 

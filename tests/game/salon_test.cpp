@@ -173,12 +173,8 @@ TEST_P(SalonPlayTest, PlaysFromLevelSelectToTheVetByTouchesOnly) {
   play.wait(1.2);
   play.tap(*play.whereIs("NextBtn.png"));
   const std::string next = game::levels()[4].sceneName;
-  ASSERT_TRUE(play.waitFor(
-      [&] {
-        return !Director::get().inTransition() &&
-               (play.sceneName() == next || play.sceneName() == "ComingSoonView");
-      },
-      5));
+  ASSERT_TRUE(
+      play.waitFor([&] { return !Director::get().inTransition() && play.sceneName() == next; }, 5));
   EXPECT_EQ(whichLevel, 4);
 
   // The four tasks, each seen once, in the order the hints lead a child.

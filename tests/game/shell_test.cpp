@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "activities/bath/bath_view.h"
-#include "activities/coming_soon/coming_soon_view.h"
 #include "app/host_bridge.h"
 #include "app/play_script.h"
 #include "engine/platform/store.h"
@@ -168,8 +167,8 @@ TEST_F(ShellTest, OneFingerFromStartUpUntilMultiTouchIsSwitchedOn) {
 }
 
 // Each level's scene is an activity that keeps its overlay and HUD as children of its root layer
-// above the stage; a placeholder also stores them in that level's own pair of globals, as an
-// activity another scene reaches into does.
+// above the stage; an activity that publishes them in its level's pair of globals publishes its
+// own.
 TEST_F(ShellTest, EveryLevelOwnsItsOverlayAndHudAboveItsStage) {
   struct Slots {
     Hand_Indication* const* hint;
@@ -195,7 +194,8 @@ TEST_F(ShellTest, EveryLevelOwnsItsOverlayAndHudAboveItsStage) {
       EXPECT_EQ(n->parent(), root) << name;
       EXPECT_EQ(n->localZOrder(), 50) << name;
     }
-    if (dynamic_cast<ComingSoonView*>(root)) {
+    // Activities that publish their overlay and HUD publish their own.
+    if (*slots[level].hint || *slots[level].hud) {
       EXPECT_EQ(*slots[level].hint, root->hint()) << name;
       EXPECT_EQ(*slots[level].hud, root->hud()) << name;
     }

@@ -133,12 +133,8 @@ TEST_F(VetTest, PlaysFromLevelSelectToTheDogHouseByTouchesOnly) {
   ASSERT_TRUE(done);
   play.tap(*done);
   const std::string next = game::levels()[kLevel + 1].sceneName;
-  ASSERT_TRUE(play.waitFor(
-      [&] {
-        return !Director::get().inTransition() &&
-               (play.sceneName() == next || play.sceneName() == "ComingSoonView");
-      },
-      5));
+  ASSERT_TRUE(
+      play.waitFor([&] { return !Director::get().inTransition() && play.sceneName() == next; }, 5));
   EXPECT_EQ(whichLevel, kLevel + 1);
 
   // The ten tools, each finished once, in order.
