@@ -255,7 +255,5 @@ bool playDogHouse(PlayContext& ctx) {
 }
 
 bool playDogHouseSteps(PlayContext& ctx, int first, int last) {
-  bool ok = true;
-  for (int step = first; ok && step <= last; ++step) ok = playStep(ctx, step);
-  return ok;
+  return playStepsInOrder(ctx, first, last, &playStep);
 }

@@ -294,9 +294,7 @@ bool playFeeding(PlayContext& ctx) {
 }
 
 bool playFeedingSteps(PlayContext& ctx, int first, int last) {
-  for (int step = first; step <= last; ++step)
-    if (!playFeedingStep(ctx, step)) return false;
-  return true;
+  return playStepsInOrder(ctx, first, last, &playFeedingStep);
 }
 
 bool playFeedingStep(PlayContext& ctx, int step) {

@@ -307,9 +307,7 @@ bool playCare(PlayContext& ctx) {
 }
 
 bool playVetSteps(PlayContext& ctx, int first, int last) {
-  for (int step = first; step <= last; ++step)
-    if (!playVetStep(ctx, step)) return false;
-  return true;
+  return playStepsInOrder(ctx, first, last, &playVetStep);
 }
 
 bool playVetStep(PlayContext& ctx, int step) {
