@@ -15,6 +15,8 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The game is played from an optimised build with debug info; tests keep their own presets.
+play: PRESET=play
 play: build
 	./build/$(PRESET)/host/biscuit $(ARGS)
 

@@ -163,6 +163,8 @@ bool DesktopHost::init(std::string& error) {
   std::unique_ptr<eng::Audio> audio;
   if (!opts_.headless) audio = eng::MixerAudio::open();
   if (!audio) audio = std::make_unique<eng::SilentAudio>();
+  // The trace hears every call as it is made; keeping them all would grow for hours.
+  if (auto* silent = dynamic_cast<eng::SilentAudio*>(audio.get())) silent->keepEvents = false;
   d.setAudio(std::move(audio));
 
   std::unique_ptr<eng::UrlOpener> opener;
@@ -656,6 +658,7 @@ bool DesktopHost::drawFrame(const std::string& captureFile) {
 }
 
 void DesktopHost::sceneEntered(eng::Scene* s) {
+  sceneEnteredInStep_ = true;
   if (opts_.shotsDir.empty() || !s) return;
   char num[16];
   std::snprintf(num, sizeof num, "%03d-", ++shotCounter_);
@@ -690,7 +693,10 @@ void DesktopHost::frame() {
   auto& d = eng::Director::get();
   pumpEvents();
   applyReplay(d.time());
-  std::string scene = d.activeScene() ? d.activeScene()->className() : std::string("(none)");
+  // The scene may be gone after the step: keep its name.
+  std::string scene;
+  if (opts_.stats) scene = d.activeScene() ? d.activeScene()->className() : std::string("(none)");
+  sceneEnteredInStep_ = false;
 
   auto t0 = Clock::now();
   d.step(d.frameInterval());
@@ -699,15 +705,18 @@ void DesktopHost::frame() {
   double render = -1;
   bool shotDue = false;
   for (const Shot& s : shots_) shotDue = shotDue || s.due <= d.time() + 1e-7;
-  // Render cost leaves out the PNG encoding of pictures taken.
+  // Render cost leaves out the PNG encoding of pictures taken. Headless frames are drawn only
+  // when a picture is due, unless --stats asks for the real cost of every frame.
   if (shotDue) {
     takeDueShots(false);
     render = lastDrawSeconds_;
-  } else if (window_) {
+  } else if (window_ || opts_.stats) {
     drawFrame();
     render = lastDrawSeconds_;
   }
-  stats_.add(scene, update, render);
+  if (opts_.stats) {
+    stats_.add(scene, update, render, sceneEnteredInStep_);
+  }
   ++frames_;
 }
 

@@ -80,7 +80,7 @@ class DesktopHost : public eng::DirectorObserver {
   // Writes an input event to the --record file (self-play's input goes through here).
   void recordInput(const ReplayEvent& e) { recorder_.write(e); }
 
-  // DirectorObserver: schedules the --shots pictures.
+  // DirectorObserver: schedules the --shots pictures and marks the frame as a scene change.
   void sceneEntered(eng::Scene* s) override;
 
  private:
@@ -148,6 +148,7 @@ class DesktopHost : public eng::DirectorObserver {
   std::vector<Shot> shots_;
   int shotCounter_ = 0;
   bool observing_ = false;
+  bool sceneEnteredInStep_ = false;  // the last step entered a scene (for --stats)
   int initFailureCode_ = 1;
   std::vector<std::string> packProblems_;  // said once the trace is attached
   bool outputFailed_ = false;  // a --screenshot, --shots, --trace or --record file was not written

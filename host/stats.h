@@ -1,6 +1,8 @@
 // Frame-cost statistics per scene and the peak memory, printed by --stats.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
@@ -16,24 +18,53 @@ struct Summary {
 // Nearest-rank percentiles (p in 0..100) of the samples; an empty set gives zeros.
 Summary summarize(std::vector<double> samples);
 
-// Collects, per scene class name, how long each frame's update and render took (seconds).
+// Durations counted in a fixed number of bins, each 2 % wider than the one before (1 us to
+// over 10 s), so hours of frames take the same few kilobytes. Percentiles are the middle of
+// their bin (within 1 %, clamped to the smallest and largest sample); the maximum is exact.
+class Histogram {
+ public:
+  static constexpr size_t kBins = 1024;
+  void add(double seconds);
+  size_t count() const { return count_; }
+  // Nearest rank, like summarize().
+  double percentile(double p) const;
+  Summary summary() const;
+
+ private:
+  std::array<uint32_t, kBins> bins_{};
+  size_t count_ = 0;
+  double min_ = 0, max_ = 0;
+};
+
+// Collects, per scene class name, how long each frame's update and render took (seconds), as
+// histograms: memory does not grow with the number of frames.
 class FrameStats {
  public:
-  // render < 0: the frame was not drawn (headless frames are drawn only when needed).
-  void add(const std::string& scene, double update, double render);
-  // One block per scene, in order of first appearance: frames, update and render cost in ms.
+  // render < 0: the frame was not drawn. sceneChange: the step changed the running scene (the
+  // next scene was built in it), so its cost is what a child sees when tapping play or next.
+  void add(const std::string& scene, double update, double render, bool sceneChange = false);
+  // One block per scene, in order of first appearance: frames, update, render and whole frame
+  // cost in ms; then the worst scene-change frame and the peak memory.
   void report(std::ostream& out) const;
   Summary updates(const std::string& scene) const;
   Summary renders(const std::string& scene) const;
+  // Update plus render of the frames that were drawn (update alone of the others).
+  Summary frames(const std::string& scene) const;
+  // The most expensive frame that changed scene (seconds) and the scene it left.
+  double worstSceneChange() const { return worstChange_; }
+  const std::string& worstSceneChangeFrom() const { return worstChangeFrom_; }
   // Peak resident memory of the process in KiB (getrusage maxrss).
   static long peakMemoryKiB();
 
  private:
-  struct Samples {
-    std::vector<double> update, render;
+  struct Scene {
+    Histogram update, render, frame;
   };
-  std::map<std::string, Samples> byScene_;
+  const Scene* find(const std::string& scene) const;
+  std::map<std::string, Scene> byScene_;
   std::vector<std::string> order_;
+  double worstChange_ = 0;
+  std::string worstChangeFrom_;
 };
 
 }  // namespace host

@@ -17,6 +17,7 @@ uint32_t nextArrival() {
 Node::Node() = default;
 
 Node::~Node() {
+  ++treeGeneration_;
   for (auto& c : children_) c->parent_ = nullptr;
   // A node that never ran can still have timers or listeners; none may outlive it.
   if (Director* d = Director::existing()) {
@@ -34,6 +35,7 @@ void Node::addChild(Node* child, int z, int tag) {
   child->parent_ = this;
   children_.emplace_back(child);
   childrenDirty_ = true;
+  ++treeGeneration_;
   if (running_) {
     child->onEnter();
     child->onEnterTransitionDidFinish();
@@ -48,6 +50,7 @@ void Node::removeChild(Node* child, bool cleanup) {
   child->parent_ = nullptr;
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) children_.erase(it);
+  ++treeGeneration_;
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -57,6 +60,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
   auto kids = std::move(children_);
   children_.clear();
+  ++treeGeneration_;
   for (auto& c : kids) {
     if (c->running_) c->onExit();
     if (cleanup) c->cleanup();
@@ -107,6 +111,7 @@ void Node::setLocalZOrder(int z) {
   // draws last, as if it had just been added there.
   arrival_ = nextArrival();
   if (parent_) parent_->childrenDirty_ = true;
+  ++treeGeneration_;
 }
 
 Affine Node::nodeToParent() const {

@@ -1,6 +1,7 @@
 // The scene tree: nodes, scenes and layers.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class Node : public RefCounted {
   // Children sorted by z-order, ties in the order they were added or last given their z-order
   // (drawing order).
   const std::vector<Ptr<Node>>& sortedChildren();
+  // Counts every change of any node's children or z-order (and every node destroyed), so
+  // whoever keeps an order of the tree knows when to rebuild it.
+  static uint64_t treeGeneration() { return treeGeneration_; }
   // Counts this node and all nodes below it.
   size_t subtreeSize() const;
   Scene* scene();
@@ -151,6 +155,7 @@ class Node : public RefCounted {
   Node* parent_ = nullptr;
   std::vector<Ptr<Node>> children_;
   bool childrenDirty_ = false;
+  static inline uint64_t treeGeneration_ = 0;
   uint32_t arrival_ = 0;
   Vec2 position_;
   Vec2 anchor_;

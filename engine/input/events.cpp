@@ -12,14 +12,14 @@ void EventDispatcher::add(EventListener* listener, Node* node) {
   listener->node_ = node;
   listener->removed_ = false;
   listeners_.emplace_back(listener);
-  byNodeDirty_ = true;
+  byNodeDirty_ = orderDirty_ = true;
 }
 
 void EventDispatcher::remove(EventListener* listener) {
   if (!listener || listener->removed_) return;
   listener->removed_ = true;
   listener->node_ = nullptr;
-  byNodeDirty_ = true;
+  byNodeDirty_ = orderDirty_ = true;
   if (dispatching_ == 0) sweep();
 }
 
@@ -33,7 +33,7 @@ void EventDispatcher::removeAll(Node* node) {
     }
   }
   if (!any) return;
-  byNodeDirty_ = true;
+  byNodeDirty_ = orderDirty_ = true;
   if (dispatching_ == 0) sweep();
 }
 
@@ -41,6 +41,11 @@ void EventDispatcher::sweep() {
   std::erase_if(listeners_, [](const Ptr<EventListener>& l) { return l->removed_; });
   for (auto& t : touches_)
     std::erase_if(t.claims, [](const Ptr<TouchListener>& l) { return l->removed_; });
+  // A stale order would keep removed listeners (and what their handlers hold) alive.
+  if (orderDirty_) {
+    touchOrder_.clear();
+    keyOrder_.clear();
+  }
 }
 
 size_t EventDispatcher::listenerCount() const {
@@ -62,19 +67,41 @@ void EventDispatcher::collect(Node* n, std::vector<EventListener*>& out) {
 }
 
 template <class L>
-std::vector<Ptr<L>> EventDispatcher::ordered() {
+void EventDispatcher::build(std::vector<Ptr<L>>& out) {
   if (byNodeDirty_) {
     byNode_.clear();
     for (auto& l : listeners_)
       if (!l->removed_ && l->node_) byNode_[l->node_].push_back(l.get());
     byNodeDirty_ = false;
   }
-  std::vector<EventListener*> all;
-  if (Scene* s = Director::get().activeScene()) collect(s, all);
-  std::vector<Ptr<L>> out;
-  for (auto it = all.rbegin(); it != all.rend(); ++it)
+  collected_.clear();
+  if (Scene* s = Director::get().activeScene()) collect(s, collected_);
+  out.clear();
+  for (auto it = collected_.rbegin(); it != collected_.rend(); ++it)
     if (auto* l = dynamic_cast<L*>(*it)) out.emplace_back(l);
-  return out;
+}
+
+bool EventDispatcher::orderStale() const {
+  return orderDirty_ || orderTree_ != Node::treeGeneration() ||
+         orderScene_ != Director::get().activeScene();
+}
+
+template <class L>
+const std::vector<Ptr<L>>& EventDispatcher::ordered(std::vector<Ptr<L>>& cached,
+                                                    std::vector<Ptr<L>>& spare) {
+  if (!orderStale()) return cached;
+  if (dispatching_ > 0) {
+    // Sent from inside a handler: the cached order may be walked further up the stack, so it
+    // is left alone and this dispatch gets a fresh copy.
+    build(spare);
+    return spare;
+  }
+  build(touchOrder_);
+  build(keyOrder_);
+  orderDirty_ = false;
+  orderTree_ = Node::treeGeneration();
+  orderScene_ = Director::get().activeScene();
+  return cached;
 }
 
 EventDispatcher::Live* EventDispatcher::find(int finger) {
@@ -86,7 +113,21 @@ EventDispatcher::Live* EventDispatcher::find(int finger) {
 void EventDispatcher::touchDown(int finger, Vec2 p) {
   if (find(finger)) finish(finger, p, true);
   Live live;
-  live.touch = make<Touch>();
+  // A finished touch that nobody holds any more is reused.
+  if (!spareTouches_.empty() && spareTouches_.back()->refCount() == 1) {
+    live.touch = std::move(spareTouches_.back());
+    spareTouches_.pop_back();
+    live.touch->ignored_ = false;
+  } else {
+    // Held only by the dispatcher (and whoever keeps it), not by the frame's pool.
+    auto* fresh = new Touch;
+    live.touch = fresh;
+    fresh->release();
+  }
+  if (!spareClaims_.empty()) {
+    live.claims = std::move(spareClaims_.back());
+    spareClaims_.pop_back();
+  }
   live.touch->id_ = finger;
   live.touch->loc_ = live.touch->prev_ = live.touch->start_ = p;
   size_t delivered = size_t(std::count_if(touches_.begin(), touches_.end(),
@@ -98,8 +139,10 @@ void EventDispatcher::touchDown(int finger, Vec2 p) {
   touches_.push_back(std::move(live));
   if (touch->ignored_) return;
   if (onDeliver) onDeliver(0, *touch);
+  std::vector<Ptr<TouchListener>> nested;
+  const auto& order = ordered(touchOrder_, nested);
   ++dispatching_;
-  for (auto& l : ordered<TouchListener>()) {
+  for (auto& l : order) {
     if (l->removed_ || !l->enabled_ || !l->node_ || !l->node_->isRunning() || !l->onBegan) continue;
     // The handler may remove its own node; it lives until the handler returns.
     Ptr<Node> keep(l->node_);
@@ -119,7 +162,10 @@ void EventDispatcher::touchMove(int finger, Vec2 p) {
   touch->loc_ = p;
   if (touch->ignored_) return;
   if (onDeliver) onDeliver(1, *touch);
-  auto claims = live->claims;
+  // Handlers may claim, end or start touches: walk a copy (the kept one unless nested).
+  std::vector<Ptr<TouchListener>> nested;
+  auto& claims = dispatching_ == 0 ? claimsCopy_ : nested;
+  claims.assign(live->claims.begin(), live->claims.end());
   ++dispatching_;
   for (auto& l : claims) {
     if (l->removed_ || !l->onMoved) continue;
@@ -138,7 +184,11 @@ void EventDispatcher::finish(int finger, Vec2 p, bool cancelled) {
   Ptr<Touch> touch = done.touch;
   touch->prev_ = touch->loc_;
   touch->loc_ = p;
-  if (touch->ignored_) return;
+  if (touch->ignored_) {
+    touch = nullptr;
+    recycle(std::move(done));
+    return;
+  }
   if (onDeliver) onDeliver(cancelled ? 3 : 2, *touch);
   ++dispatching_;
   for (auto& l : done.claims) {
@@ -153,6 +203,15 @@ void EventDispatcher::finish(int finger, Vec2 p, bool cancelled) {
   }
   --dispatching_;
   if (dispatching_ == 0) sweep();
+  recycle(std::move(done));
+}
+
+void EventDispatcher::recycle(Live&& done) {
+  // Only a few are kept: as many as fingers are down at once.
+  constexpr size_t kKept = 16;
+  done.claims.clear();
+  if (spareClaims_.size() < kKept) spareClaims_.push_back(std::move(done.claims));
+  if (done.touch && spareTouches_.size() < kKept) spareTouches_.push_back(std::move(done.touch));
 }
 
 void EventDispatcher::touchUp(int finger, Vec2 p) { finish(finger, p, false); }
@@ -168,8 +227,10 @@ void EventDispatcher::cancelAll() {
 
 void EventDispatcher::keyPressed(Key k) {
   if (!enabled_) return;
+  std::vector<Ptr<KeyListener>> nested;
+  const auto& order = ordered(keyOrder_, nested);
   ++dispatching_;
-  for (auto& l : ordered<KeyListener>()) {
+  for (auto& l : order) {
     if (l->removed_ || !l->enabled_ || !l->node_ || !l->node_->isRunning() || !l->onPressed)
       continue;
     Ptr<Node> keep(l->node_);
@@ -181,8 +242,10 @@ void EventDispatcher::keyPressed(Key k) {
 
 void EventDispatcher::keyReleased(Key k) {
   if (!enabled_) return;
+  std::vector<Ptr<KeyListener>> nested;
+  const auto& order = ordered(keyOrder_, nested);
   ++dispatching_;
-  for (auto& l : ordered<KeyListener>()) {
+  for (auto& l : order) {
     if (l->removed_ || !l->enabled_ || !l->node_ || !l->node_->isRunning() || !l->onReleased)
       continue;
     Ptr<Node> keep(l->node_);

@@ -102,9 +102,16 @@ class EventDispatcher {
     std::vector<Ptr<TouchListener>> claims;
   };
   Live* find(int finger);
-  // Listeners of the running scene, the one drawn last first.
+  // The listener order of the running scene is rebuilt only when a listener came or went,
+  // the tree changed or another scene runs, so a touch allocates nothing.
+  bool orderStale() const;
   template <class L>
-  std::vector<Ptr<L>> ordered();
+  void build(std::vector<Ptr<L>>& out);
+  // Listeners of the running scene, the one drawn last first. Refreshed outside any dispatch;
+  // a dispatch from inside a handler while the order is stale gets its own copy in spare.
+  template <class L>
+  const std::vector<Ptr<L>>& ordered(std::vector<Ptr<L>>& cached, std::vector<Ptr<L>>& spare);
+  void recycle(Live&& done);
   void collect(Node* n, std::vector<EventListener*>& out);
   void finish(int finger, Vec2 p, bool cancelled);
   void sweep();
@@ -112,7 +119,18 @@ class EventDispatcher {
   std::vector<Ptr<EventListener>> listeners_;
   std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
   bool byNodeDirty_ = true;
+  bool orderDirty_ = true;
+  uint64_t orderTree_ = 0;            // Node::treeGeneration() the order was built at
+  const Node* orderScene_ = nullptr;  // the scene it was built for (compared, never used)
+  std::vector<EventListener*> collected_;
+  std::vector<Ptr<TouchListener>> touchOrder_;
+  std::vector<Ptr<KeyListener>> keyOrder_;
   std::vector<Live> touches_;
+  // Kept between touches so a new one reuses them: finished touches nobody else holds, the
+  // emptied claim lists, and the copy of the claims a move or an end walks through.
+  std::vector<Ptr<Touch>> spareTouches_;
+  std::vector<std::vector<Ptr<TouchListener>>> spareClaims_;
+  std::vector<Ptr<TouchListener>> claimsCopy_;
   bool enabled_ = true;
   int maxTouches_ = 10;
   int dispatching_ = 0;

@@ -20,8 +20,8 @@ float clampVolume(float v) {
 
 void SilentAudio::record(AudioEvent e) {
   e.time = Director::get().time();
-  events.push_back(e);
-  if (onEvent) onEvent(events.back());
+  if (onEvent) onEvent(e);
+  if (keepEvents) events.push_back(std::move(e));
 }
 
 void SilentAudio::playMusic(const std::string& file, bool loop) {

@@ -70,7 +70,10 @@ class SilentAudio : public Audio {
   std::vector<unsigned> playingLoops() const override;
   const std::string& musicFile() const { return musicFile_; }
 
+  // Every call made, for tests to read. A long-running game turns it off (keepEvents = false):
+  // the log would grow for as long as it plays; onEvent still hears every call.
   std::vector<AudioEvent> events;
+  bool keepEvents = true;
   // Called with every recorded event (for traces).
   std::function<void(const AudioEvent&)> onEvent;
   // Counts effect plays of a file.
