@@ -28,6 +28,10 @@ struct GpuCopy {
   std::vector<uint8_t> softPremult;
   uint32_t softPremultVersion = 0, opaqueVersion = 0;
   bool opaque = false, layer = false;
+  // Whether every pixel is the same (a shade, a plain plate), and that pixel straight and
+  // premultiplied: such a picture is drawn from one texel.
+  bool uniform = false;
+  uint8_t uniformPixel[4] = {0, 0, 0, 0}, uniformPremult[4] = {0, 0, 0, 0};
   GpuCopy* next = nullptr;
   void destroy() {
     if (straight) SDL_DestroyTexture(straight);

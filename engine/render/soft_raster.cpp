@@ -471,22 +471,36 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
       opaque = false;
     } else {
       if (c->opaqueVersion != texture->version()) {
-        bool all = true;
-        for (int y = 0; y < s->h && all; ++y) {
+        bool all = true, same = s->w > 0 && s->h > 0;
+        const auto* first = static_cast<const uint8_t*>(s->pixels);
+        for (int y = 0; y < s->h && (all || same); ++y) {
           auto* p = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-          for (int x = 0; x < s->w; ++x)
-            if (p[x * 4 + 3] != 255) {
-              all = false;
-              break;
-            }
+          for (int x = 0; x < s->w && (all || same); ++x) {
+            all = all && p[x * 4 + 3] == 255;
+            same = same && std::memcmp(p + x * 4, first, 4) == 0;
+          }
         }
         c->opaque = all;
+        c->uniform = same;
+        if (same) {
+          std::memcpy(c->uniformPixel, first, 4);
+          premultiplyPixels(first, 4, c->uniformPremult, 4, 1, 1);
+        }
         c->opaqueVersion = texture->version();
       }
       opaque = c->opaque;
     }
     src = {static_cast<const uint8_t*>(s->pixels), s->pitch, s->w, s->h};
-    if (ch.premultTexture && !opaque) {
+    if (!c->layer && c->uniform) {
+      // One colour all over: nearest sampling reads the same texel wherever it lands, so one
+      // texel stands for the whole picture (the picture's size still maps the corners).
+      const uint8_t* px = ch.premultTexture ? c->uniformPremult : c->uniformPixel;
+      // Nothing at all to add where every pixel is fully transparent.
+      if (px[3] == 0 && (mode == soft::kBlend || mode == soft::kAdd) &&
+          (ch.premultTexture || c->uniformPixel[3] == 0))
+        return;
+      src = {px, 4, 1, 1};
+    } else if (ch.premultTexture && !opaque) {
       if (c->softPremultVersion != texture->version() ||
           c->softPremult.size() != size_t(s->w) * size_t(s->h) * 4) {
         c->softPremult.resize(size_t(s->w) * size_t(s->h) * 4);
@@ -527,6 +541,12 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     return c[3] == 255 ? int(soft::kPlain) : int(soft::kFaded);
   };
   const soft::Corner* sv = softVerts_.data();
+  // Faded out to nothing: blending and adding leave every pixel as it is.
+  if (mode == soft::kBlend || mode == soft::kAdd) {
+    bool seen = false;
+    for (int i = 0; i < nv && !seen; ++i) seen = sv[i].c[3] != 0;
+    if (!seen) return;
+  }
   for (int t = 0; t + 3 <= ni;) {
     // Two triangles (a, b, c) and (c, b, d) over an upright rectangle are one scaled blit.
     if (t + 6 <= ni && idx[t + 2] == idx[t + 3] && idx[t + 1] == idx[t + 4]) {

@@ -222,6 +222,65 @@ TEST_F(RenderTest, SpriteTransformsOpacityColourAndFlip) {
   expectGolden("sprites", s.get(), 2, 0.002);
 }
 
+// Shades are one-colour pictures drawn from a single texel, and pictures or sprites with
+// nothing visible are skipped: the picture must be exactly what drawing every pixel gave.
+TEST_F(RenderTest, ShadesStackedShadesAndTransparentSpritesLookTheSame) {
+  scene->addChild(backdrop({60, 90, 120, 255}));
+  Texture* q = quadrants(64, 64);
+  for (int i = 0; i < 4; ++i) {
+    auto* s = Sprite::createWithTexture(q);
+    s->setPosition(150.0f + 260.0f * float(i), 320);
+    s->setScale(3);
+    s->setRotation(float(i) * 20);
+    scene->addChild(s);
+  }
+  // The exit popup's three stacked 60 % shades, one of them turned and one tinted.
+  Texture* shade = solid(16, 16, {0, 0, 0, 153});
+  for (int i = 0; i < 3; ++i) {
+    auto* s = Sprite::createWithTexture(shade);
+    s->setScale(kDesignWidth / 16 * (1.0f - 0.2f * float(i)), kDesignHeight / 16);
+    s->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+    if (i == 1) s->setRotation(7);
+    if (i == 2) s->setColor({255, 128, 64});
+    scene->addChild(s);
+  }
+  // A half-faded opaque plate, additive and straight-alpha shades.
+  auto* plate = Sprite::createWithTexture(solid(8, 8, {250, 220, 40, 255}));
+  plate->setPosition(200, 520);
+  plate->setScale(20, 8);
+  plate->setOpacity(100);
+  auto* glow = Sprite::createWithTexture(solid(8, 8, {40, 200, 90, 120}));
+  glow->setPosition(600, 150);
+  glow->setScale(30, 10);
+  glow->setBlendFunc(BlendFunc::additive());
+  auto* straight = Sprite::createWithTexture(solid(8, 8, {200, 40, 200, 90}));
+  straight->setPosition(900, 520);
+  straight->setScale(25, 12);
+  straight->setBlendFunc({BlendFunc::kSrcAlpha, BlendFunc::kOneMinusSrcAlpha});
+  // Nothing to see: fully transparent pictures and sprites faded out.
+  auto* clear = Sprite::createWithTexture(solid(8, 8, {255, 255, 255, 0}));
+  clear->setPosition(568, 320);
+  clear->setScale(100);
+  auto* clearAdd = Sprite::createWithTexture(solid(8, 8, {255, 0, 0, 0}));
+  clearAdd->setPosition(568, 320);
+  clearAdd->setScale(100);
+  clearAdd->setBlendFunc(BlendFunc::additive());
+  auto* gone = Sprite::createWithTexture(q);
+  gone->setPosition(400, 320);
+  gone->setScale(5);
+  gone->setOpacity(0);
+  auto* goneHalo = Sprite::createWithTexture(disc(48));
+  goneHalo->setPosition(700, 320);
+  goneHalo->setRotation(33);
+  goneHalo->setOpacity(0);
+  goneHalo->setBlendFunc(BlendFunc::additive());
+  for (Node* n :
+       std::initializer_list<Node*>{plate, glow, straight, clear, clearAdd, gone, goneHalo})
+    scene->addChild(n);
+  SurfacePtr s = shot();
+  expectGolden("shades", s.get(), 0, 0);
+}
+
 TEST_F(RenderTest, CanvasStretchesOnEachAxis) {
   renderer = Renderer::createHeadless(200, 50);
   auto* sprite = Sprite::createWithTexture(solid(8, 8, {255, 255, 255, 255}));
