@@ -127,6 +127,7 @@ void Director::notifyEntered(Scene* s) {
 }
 
 void Director::notifyLeft(Scene* s) {
+  sceneLeft_ = true;
   for (auto* o : std::vector<DirectorObserver*>(observers_)) o->sceneLeft(s);
 }
 
@@ -213,6 +214,12 @@ void Director::step(double dt) {
   audio_->update(time_);
   applyPending();
   AutoreleasePool::drain();
+  // Memory follows the scene: once a scene is gone, the pictures only it used go too (the
+  // pushed-under scene's stay, its sprites still hold them).
+  if (sceneLeft_) {
+    sceneLeft_ = false;
+    textures_.removeUnused();
+  }
 }
 
 void Director::applyPending() {

@@ -164,6 +164,7 @@ class Director {
   double frameInterval_ = 1.0 / 60.0;
   uint64_t frames_ = 0;
   bool paused_ = false;
+  bool sceneLeft_ = false;  // a scene went away this step: drop pictures nobody uses
   bool skipNextDt_ = false;
   bool ended_ = false;
 };

@@ -63,6 +63,7 @@ class TextureCache {
   void removeAll();
   void remove(const std::string& file);
   size_t size() const { return cache_.size(); }
+  bool holds(const std::string& file) const { return cache_.count(file) != 0; }
 
  private:
   std::unordered_map<std::string, Ptr<Texture>> cache_;

@@ -371,5 +371,41 @@ TEST_F(EngineTest, ListedPicturesThatCannotBeLoadedStandInAtTheirSize) {
   std::filesystem::remove_all(dir);
 }
 
+// The cache keeps what the running scenes show: a scene's own pictures go when it is left
+// (at once, or when its transition ends), shared ones and those of a pushed-under scene stay.
+TEST_F(EngineTest, PicturesFollowTheScenesThatShowThem) {
+  auto& cache = Director::get().textures();
+  cache.setPlaceholderSizes(
+      {{"menu.png", {8, 8}}, {"shared.png", {8, 8}}, {"bath.png", {8, 8}}, {"craft.png", {8, 8}}});
+  auto sceneOf = [](std::initializer_list<const char*> files) {
+    auto* s = Scene::create();
+    for (const char* f : files) s->addChild(Sprite::create(f));
+    return s;
+  };
+  scene->addChild(Sprite::create("menu.png"));
+  scene->addChild(Sprite::create("shared.png"));
+  frames(1);
+  Director::get().replaceScene(sceneOf({"bath.png", "shared.png"}), TransitionKind::CrossFade, 0.5);
+  frames(10);
+  // Both scenes are drawn while the fade runs.
+  EXPECT_TRUE(cache.holds("menu.png"));
+  EXPECT_TRUE(cache.holds("bath.png"));
+  seconds(0.5);
+  EXPECT_FALSE(cache.holds("menu.png"));
+  EXPECT_TRUE(cache.holds("shared.png"));
+  EXPECT_TRUE(cache.holds("bath.png"));
+
+  Director::get().pushScene(sceneOf({"craft.png"}));
+  frames(2);
+  EXPECT_TRUE(cache.holds("craft.png"));
+  EXPECT_TRUE(cache.holds("bath.png"));
+  Director::get().popScene();
+  frames(2);
+  EXPECT_FALSE(cache.holds("craft.png"));
+  EXPECT_TRUE(cache.holds("bath.png"));
+  EXPECT_TRUE(cache.holds("shared.png"));
+  EXPECT_EQ(cache.size(), 2u);
+}
+
 }  // namespace
 }  // namespace eng
