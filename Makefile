@@ -23,9 +23,11 @@ play: build
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# On one core, so the figures are what a phone's single busy core gives.
+ONE_CORE := $(shell command -v taskset >/dev/null && echo taskset -c 0)
 bench: PRESET=release
 bench: build
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $(ONE_CORE) $$b; done
 
 soak: build
 	BISCUIT_SOAK=1 ctest --preset $(PRESET) -R monkey --output-on-failure

@@ -1,6 +1,7 @@
-// One touch dispatched through 500 listeners.
+// One touch dispatched through 500 listeners, and the allocations it makes.
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
 #include "engine/core/director.h"
 
 using namespace eng;
@@ -21,10 +22,16 @@ static void BM_TouchThrough500Listeners(benchmark::State& state) {
     Director::get().events().add(l, n);
   }
   Director::get().step(0);
+  // The first touch builds the listener order; the ones after it reuse it.
+  Director::get().events().touchDown(0, {100, 100});
+  Director::get().events().touchUp(0, {100, 100});
+  const uint64_t before = gAllocations.load();
   for (auto _ : state) {
     Director::get().events().touchDown(0, {100, 100});
     Director::get().events().touchUp(0, {100, 100});
   }
+  state.counters["allocs_per_touch"] =
+      double(gAllocations.load() - before) / double(std::max<int64_t>(1, state.iterations()));
   benchmark::DoNotOptimize(heard);
   state.SetItemsProcessed(state.iterations());
   Director::reset();

@@ -50,6 +50,8 @@ class FrameStats {
   Summary renders(const std::string& scene) const;
   // Update plus render of the frames that were drawn (update alone of the others).
   Summary frames(const std::string& scene) const;
+  // Scene class names in order of first appearance.
+  const std::vector<std::string>& scenes() const { return order_; }
   // The most expensive frame that changed scene (seconds) and the scene it left.
   double worstSceneChange() const { return worstChange_; }
   const std::string& worstSceneChangeFrom() const { return worstChangeFrom_; }

@@ -1,0 +1,57 @@
+// The whole self-play, headless on the software renderer at 1136 x 640, every frame drawn:
+// per-scene median, p99 and max of update + render, the worst frame at a scene change and the
+// peak memory, set against the frame budgets. Run it on one core (`taskset -c 0`).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "engine/platform/application.h"
+#include "host/desktop_host.h"
+#include "host/options.h"
+
+int main() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("biscuit-bench-" + std::to_string(getpid()));
+  host::Options o;
+  o.headless = o.fast = o.autoplay = o.stats = true;
+  o.dataDir = data.string();
+  int code = 0;
+  {
+    host::DesktopHost desktop(o);
+    std::string error;
+    if (!desktop.init(error) || !desktop.launch(createGameApplication(), error)) {
+      std::cerr << "bench_selfplay: " << error << '\n';
+      return 1;
+    }
+    std::ostringstream summary;  // self-play's own summary and the --stats table
+    std::streambuf* old = std::cout.rdbuf(summary.rdbuf());
+    code = desktop.run();
+    std::cout.rdbuf(old);
+    const std::string text = summary.str();
+    std::cout << text.substr(std::min(text.size(), text.find("Frame cost per scene")));
+
+    const host::FrameStats& st = desktop.stats();
+    double worstP99 = 0;
+    std::string worstScene;
+    for (const std::string& s : st.scenes()) {
+      host::Summary f = st.frames(s);
+      if (f.p99 > worstP99) worstP99 = f.p99, worstScene = s;
+    }
+    const double peakMiB = double(host::FrameStats::peakMemoryKiB()) / 1024.0;
+    std::printf("Budgets\n");
+    std::printf("  worst scene-change frame %8.3f ms  (budget 16.7 ms) %s\n",
+                st.worstSceneChange() * 1e3, st.worstSceneChange() <= 1.0 / 60 ? "ok" : "OVER");
+    std::printf("  highest frame p99        %8.3f ms  (budget 3 ms, %s) %s\n", worstP99 * 1e3,
+                worstScene.c_str(), worstP99 <= 0.003 ? "ok" : "OVER");
+    std::printf("  peak memory              %8.1f MiB (budget 50 MiB) %s\n", peakMiB,
+                peakMiB <= 50 ? "ok" : "OVER");
+  }
+  std::filesystem::remove_all(data);
+  return code;
+}
