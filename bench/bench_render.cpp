@@ -2,6 +2,7 @@
 //  - a typical stage: a full-screen background, 100 transformed sprites, a waves grid and two
 //    particle systems of 200 particles (median and p99 per frame, heap allocations per frame in
 //    steady state);
+//  - the exit popup's three stacked full-screen shades over the background;
 //  - sprite throughput: moving, rotating, alpha-blended 64 x 64 sprites, and the largest count
 //    that still fits a 16.7 ms frame.
 #include <benchmark/benchmark.h>
@@ -193,6 +194,30 @@ void BM_PaintingStroke(benchmark::State& state) {
   Director::reset();
 }
 BENCHMARK(BM_PaintingStroke)->Unit(benchmark::kMillisecond);
+
+// The main menu's exit popup: the stage under three stacked full-screen 60 % black shades.
+void BM_ThreeStackedShades(benchmark::State& state) {
+  Stage st = makeStage(0, false);
+  Texture* shade = paintTexture(16, 16, "shade", [](int, int) { return Color4B{0, 0, 0, 153}; });
+  for (int i = 0; i < 3; ++i) {
+    auto* s = Sprite::createWithTexture(shade);
+    s->setScale(1136.0f / 16, 640.0f / 16);
+    s->setPosition(568, 320);
+    st.scene->addChild(s);
+  }
+  for (int i = 0; i < 5; ++i) frame(st, i);
+  std::vector<double> ms;
+  int n = 5;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    frame(st, n++);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  reportPercentiles(state, ms);
+  st = Stage{};
+  Director::reset();
+}
+BENCHMARK(BM_ThreeStackedShades)->Unit(benchmark::kMillisecond);
 
 void BM_SpriteThroughput(benchmark::State& state) {
   Stage st = makeStage(int(state.range(0)), false);

@@ -104,6 +104,30 @@ inline void blendWord(uint8_t* d, uint32_t t, uint32_t o) {
   }
 }
 
+// n pixels of one colour t (its own alpha times opacity o) blended over d: blendWord<kBlend>
+// with everything but the destination worked out once, in a loop the compiler can widen.
+inline void shadeRow(uint8_t* d, int n, uint32_t t, uint32_t o) {
+  uint32_t a = t >> 24;
+  if (o != 255) a = a * o / 255;
+  if (a == 0) return;
+  const uint32_t src = (t & 0x00FFFFFFu) | 0xFF000000u;
+  if (a == 255) {
+    for (int i = 0; i < n; ++i) std::memcpy(d + size_t(i) * 4, &src, 4);
+    return;
+  }
+  const uint32_t k = a + (a >> 7);
+  const uint32_t srb = src & 0x00FF00FFu, sga = (src >> 8) & 0x00FF00FFu;
+  for (int i = 0; i < n; ++i) {
+    uint32_t dv;
+    std::memcpy(&dv, d + size_t(i) * 4, 4);
+    uint32_t drb = dv & 0x00FF00FFu, dga = (dv >> 8) & 0x00FF00FFu;
+    uint32_t rb = (((srb - drb) * k >> 8) + drb) & 0x00FF00FFu;
+    uint32_t ga = (((sga - dga) * k >> 8) + dga) & 0x00FF00FFu;
+    uint32_t out = rb | (ga << 8);
+    std::memcpy(d + size_t(i) * 4, &out, 4);
+  }
+}
+
 // How a vertex colour changes the picture: not at all, only its opacity, or fully.
 enum Tint { kPlain = 0, kFaded = 1, kTinted = 2 };
 
@@ -256,6 +280,16 @@ void drawRect(const Target& tg, const Source& s, int mode, int tint, const uint8
   // A 1:1 copy of opaque pixels is a plain row copy.
   int tx0 = u0 >> 16;
   bool rowCopy = mode == kCopy && du == 65536 && tx0 >= 0 && tx0 + (x1 - x0) <= s.w;
+  // A one-texel picture (a shade) blended untinted is a colour fill.
+  if (s.w == 1 && s.h == 1 && mode == kBlend && tint != kTinted) {
+    uint32_t t;
+    std::memcpy(&t, s.px, 4);
+    for (int y = y0; y < y1; ++y)
+      shadeRow(tg.px + size_t(y) * size_t(tg.pitch) + size_t(x0) * 4, x1 - x0, t,
+               tint == kFaded ? c[3] : 255u);
+    tg.touch(x0, y0, x1, y1);
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     uint8_t* d = tg.px + size_t(y) * size_t(tg.pitch) + size_t(x0) * 4;
     int32_t v = fixed(vT + (y + 0.5 - yt) * dvdy);
@@ -463,6 +497,9 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     runMode_ = mode;
   }
   soft::Source src{soft::kWhitePixel, 4, 1, 1};
+  // What upright rectangles read: the picture, or its one texel when it is all one colour.
+  const soft::Source* rectSrc = &src;
+  soft::Source texel = src;
   bool opaque = true;
   if (texture) {
     SDL_Surface* s = texture->surface();
@@ -492,15 +529,15 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     }
     src = {static_cast<const uint8_t*>(s->pixels), s->pitch, s->w, s->h};
     if (!c->layer && c->uniform) {
-      // One colour all over: nearest sampling reads the same texel wherever it lands, so one
-      // texel stands for the whole picture (the picture's size still maps the corners).
+      // One colour all over: nearest sampling reads the same texel wherever it lands, so an
+      // upright rectangle (a shade) is a colour fill of that texel.
       const uint8_t* px = ch.premultTexture ? c->uniformPremult : c->uniformPixel;
       // Nothing at all to add where every pixel is fully transparent.
-      if (px[3] == 0 && (mode == soft::kBlend || mode == soft::kAdd) &&
-          (ch.premultTexture || c->uniformPixel[3] == 0))
-        return;
-      src = {px, 4, 1, 1};
-    } else if (ch.premultTexture && !opaque) {
+      if (px[3] == 0 && (mode == soft::kBlend || mode == soft::kAdd)) return;
+      texel = {px, 4, 1, 1};
+      rectSrc = &texel;
+    }
+    if (ch.premultTexture && !opaque) {
       if (c->softPremultVersion != texture->version() ||
           c->softPremult.size() != size_t(s->w) * size_t(s->h) * 4) {
         c->softPremult.resize(size_t(s->w) * size_t(s->h) * 4);
@@ -560,7 +597,7 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
         if (tint == soft::kPlain && ((mode == soft::kBlend && opaque) || mode == soft::kNone))
           m = soft::kCopy;
         bool lr = a.x < b.x, tb = a.y < c.y;
-        soft::drawRect(tg, src, m, tint, a.c, lr ? a.x : b.x, lr ? b.x : a.x, lr ? a.u : b.u,
+        soft::drawRect(tg, *rectSrc, m, tint, a.c, lr ? a.x : b.x, lr ? b.x : a.x, lr ? a.u : b.u,
                        lr ? b.u : a.u, tb ? a.y : c.y, tb ? c.y : a.y, tb ? a.v : c.v,
                        tb ? c.v : a.v);
         t += 6;
