@@ -172,6 +172,7 @@ void EventDispatcher::touchMove(int finger, Vec2 p) {
     Ptr<Node> keep(l->node_);
     l->onMoved(touch.get());
   }
+  claims.clear();  // holds no listener until the next move
   --dispatching_;
   if (dispatching_ == 0) sweep();
 }
