@@ -73,6 +73,8 @@ class DesktopHost : public eng::DirectorObserver {
   // Waits until the next frame is due in real time (one frame every 1/60 s); returns at once
   // with --headless --fast.
   void pace();
+  // Waits d of real time; in a browser the wait hands the turn to the page's event loop.
+  void waitFor(std::chrono::steady_clock::duration d);
   // Where self-play's fingers are, in canvas points: each is drawn over the picture as a
   // translucent circle, like the toast.
   void setFingerMarkers(std::vector<eng::Vec2> canvasPoints) { markers_ = std::move(canvasPoints); }
