@@ -714,7 +714,7 @@ void DesktopHost::frame() {
   if (shotDue) {
     takeDueShots(false);
     render = lastDrawSeconds_;
-  } else if (window_) {
+  } else if (window_ && !betweenTurns()) {
     drawFrame();
     render = lastDrawSeconds_;
   }
@@ -726,7 +726,10 @@ void DesktopHost::pace() {
   if (opts_.headless && opts_.fast) return;
 #ifdef __EMSCRIPTEN__
   if (opts_.fast) {  // a page playing itself as fast as it can still gives the browser its turn
-    waitFor({});
+    if (!betweenTurns()) {
+      waitFor({});
+      lastTurn_ = Clock::now();
+    }
     return;
   }
 #endif
@@ -749,6 +752,16 @@ void DesktopHost::pace() {
 #ifdef __EMSCRIPTEN__
   else
     waitFor({});  // the browser gets its turn every frame, late or not
+#endif
+}
+
+bool DesktopHost::betweenTurns() const {
+#ifdef __EMSCRIPTEN__
+  // Fast self-play in a page steps many frames per turn of the browser; only the frame before
+  // each turn is drawn (the browser shows nothing else).
+  return opts_.fast && Clock::now() - lastTurn_ < std::chrono::milliseconds(15);
+#else
+  return false;
 #endif
 }
 

@@ -142,6 +142,9 @@ class Browser:
         self.events = []
         self.call("Runtime.enable")
         self.call("Page.enable")
+        # The page's inside exactly width x height, whatever the headless window's frame.
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=1, mobile=False)
 
     def _drain(self):
         for _ in self.proc.stderr:
@@ -357,12 +360,12 @@ def main():
         b.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         b.call("Page.navigate", url=base + "?trace=1")
         b.wait_console(lambda l: '"name":"MainScreen"' in l and '"enter"' in l, 120)
-        b.pump(2.0)  # the main menu settles
+        b.pump(3.0)  # the main menu settles (its play button grows in)
         shot = base64.b64decode(b.call("Page.captureScreenshot", format="png")["data"])
         with open(os.path.join(keep, "web-main.png"), "wb") as f:
             f.write(shot)
-        # The play button sits in the middle of the main menu.
-        x, y = 568, 320
+        # The play button, low in the middle of the main menu (page pixels, y down).
+        x, y = 564, 450
         b.call("Input.dispatchTouchEvent", type="touchStart",
                touchPoints=[{"x": x, "y": y, "id": 1}])
         b.pump(0.15)
@@ -370,8 +373,12 @@ def main():
         reached = b.wait_console(lambda l: '"name":"LevelScreen"' in l and '"enter"' in l, 30)
         check(reached is not None, "a touch on the play button reaches level select")
         touches = [e for e in trace_lines(b.console) if e.get("ev") == "touch"]
-        check(any(e.get("phase") in ("began", "down", 0) or True for e in touches) and touches,
-              f"the game saw the finger ({len(touches)} touch lines)")
+        began = [e for e in touches if e.get("phase") == "began"]
+        check(len(began) == 1 and abs(began[0]["x"] - 564) < 3 and abs(began[0]["y"] - 190) < 3,
+              f"the game saw one finger at the button in canvas points ({began[:1]})")
+        if failures:
+            with open(os.path.join(keep, "web-touch-console.txt"), "w") as f:
+                f.write("\n".join(b.console))
     finally:
         b.close()
 
