@@ -298,6 +298,8 @@ def main():
     ap.add_argument("--native", required=True, help="the native biscuit executable")
     ap.add_argument("--timeout", type=float, default=900)
     ap.add_argument("--keep", help="folder for the pictures taken")
+    ap.add_argument("--skip-stale", action="store_true",
+                    help="skip when the web build is older than the native executable")
     opts = ap.parse_args()
 
     chromium = find_chromium()
@@ -306,6 +308,10 @@ def main():
         return SKIP
     if not os.path.exists(os.path.join(opts.site, "biscuit.wasm")):
         print(f"web test skipped: no web build in {opts.site} (make web)")
+        return SKIP
+    if opts.skip_stale and os.path.getmtime(os.path.join(opts.site, "biscuit.wasm")) < \
+            os.path.getmtime(opts.native):
+        print(f"web test skipped: the web build in {opts.site} is older than the game (make web)")
         return SKIP
     keep = opts.keep or tempfile.mkdtemp(prefix="biscuit-web-")
     os.makedirs(keep, exist_ok=True)
