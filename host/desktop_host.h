@@ -137,7 +137,7 @@ class DesktopHost : public eng::DirectorObserver {
   std::chrono::steady_clock::time_point deadline_{};  // when the next frame is due (pace)
   bool pacing_ = false;
   std::chrono::steady_clock::time_point lastTurn_{};  // when the page last had its turn
-  std::vector<eng::Vec2> markers_;  // self-play's fingers, canvas points
+  std::vector<eng::Vec2> markers_;                    // self-play's fingers, canvas points
 
   // Mouse as finger 0, and Ctrl + drag's mirrored finger 1.
   bool mouseDown_ = false;

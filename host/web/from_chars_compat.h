@@ -1,6 +1,7 @@
-// Emscripten's C++ library has std::from_chars and std::to_chars for integers only; the web build includes this
-// first so the shared code's floating-point parsing and printing compile unchanged. Same contract as the
-// standard one for the plain format: no leading spaces or '+', the longest number read.
+// Emscripten's C++ library has std::from_chars and std::to_chars for integers only; the web build
+// includes this first so the shared code's floating-point parsing and printing compile unchanged.
+// Same contract as the standard one for the plain format: no leading spaces or '+', the longest
+// number read.
 #pragma once
 
 #include <cerrno>

@@ -2,8 +2,6 @@
 // address options into arguments, mounts the browser's storage on /data and keeps it synced;
 // here the game gets the browser's address opener and photo download, then runs the desktop's
 // main loop, whose waits give the browser its turn.
-#include <emscripten.h>
-
 #include <iostream>
 #include <memory>
 #include <string>
@@ -47,10 +45,9 @@ int main(int argc, char** argv) {
     std::cerr << "biscuit: " << error << '\n';
     return 1;
   }
-  // The canvas takes the whole page once the game runs.
-  EM_ASM(window.dispatchEvent(new Event('resize')); if (Module.onGameStarted) Module.onGameStarted(););
+  host::pageGameStarted();
   int code = web.run();
   std::cout << "biscuit: exit " << code << std::endl;
-  EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, code);
+  host::pageGameEnded(code);
   return code;
 }

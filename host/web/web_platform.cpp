@@ -32,6 +32,14 @@ EM_JS(int, biscuitOfferDownload, (const char* path, const char* name), {
     return 0;
   }
 });
+EM_JS(void, biscuitGameStarted, (), {
+  window.dispatchEvent(new Event('resize'));
+  if (Module.onGameStarted) Module.onGameStarted();
+});
+
+EM_JS(void, biscuitGameEnded, (int code), {
+  if (Module.onGameEnded) Module.onGameEnded(code);
+});
 // clang-format on
 
 bool plainWebAddress(const std::string& url) {
@@ -55,6 +63,12 @@ void WebBridge::saveImageToGallery(const std::string& file) {
   Trace::fileWritten(offered_ ? "download:Biscuit.png" : from, offered_);
 }
 
-void WebBridge::exitGame() { showToast(offered_ ? "Photo saved!" : "The photo could not be saved"); }
+void pageGameStarted() { biscuitGameStarted(); }
+
+void pageGameEnded(int code) { biscuitGameEnded(code); }
+
+void WebBridge::exitGame() {
+  showToast(offered_ ? "Photo saved!" : "The photo could not be saved");
+}
 
 }  // namespace host

@@ -27,4 +27,8 @@ class WebBridge : public DesktopBridge {
   bool offered_ = false;
 };
 
+// Tells the page the game runs (the canvas then takes the whole page) and when it has ended.
+void pageGameStarted();
+void pageGameEnded(int code);
+
 }  // namespace host

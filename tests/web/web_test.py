@@ -370,12 +370,30 @@ def main():
         shot = base64.b64decode(b.call("Page.captureScreenshot", format="png")["data"])
         with open(os.path.join(keep, "web-main.png"), "wb") as f:
             f.write(shot)
-        # The play button, low in the middle of the main menu (page pixels, y down).
-        x, y = 564, 450
-        b.call("Input.dispatchTouchEvent", type="touchStart",
-               touchPoints=[{"x": x, "y": y, "id": 1}])
-        b.pump(0.15)
-        b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+        def tap(x, y):  # page pixels, y down
+            b.call("Input.dispatchTouchEvent", type="touchStart",
+                   touchPoints=[{"x": x, "y": y, "id": 1}])
+            b.pump(0.15)
+            b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+        def prefs():
+            r = b.call("Runtime.evaluate", returnByValue=True, expression=(
+                "(function(){try{return FS.readFile('/data/prefs.txt',{encoding:'utf8'})}"
+                "catch(e){return ''}})()"))
+            return r.get("result", {}).get("value", "")
+
+        # The sound switch (bottom right) off, then the page reloaded: still off.
+        tap(1000, 593)
+        b.pump(3.0)  # the page writes its storage back every 2 s
+        check("sound=i:0" in prefs(), "the sound switch is written to the browser's storage")
+        b.console.clear()
+        b.call("Page.reload")
+        b.wait_console(lambda l: '"name":"MainScreen"' in l and '"enter"' in l, 120)
+        check("sound=i:0" in prefs(), "the sound switch is still off after a reload")
+        b.pump(3.0)
+        # The play button, low in the middle of the main menu.
+        tap(564, 450)
         reached = b.wait_console(lambda l: '"name":"LevelScreen"' in l and '"enter"' in l, 30)
         check(reached is not None, "a touch on the play button reaches level select")
         touches = [e for e in trace_lines(b.console) if e.get("ev") == "touch"]
