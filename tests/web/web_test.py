@@ -313,7 +313,8 @@ def main():
             os.path.getmtime(opts.native):
         print(f"web test skipped: the web build in {opts.site} is older than the game (make web)")
         return SKIP
-    keep = opts.keep or tempfile.mkdtemp(prefix="biscuit-web-")
+    scratch = tempfile.TemporaryDirectory(prefix="biscuit-web-")
+    keep = opts.keep or scratch.name
     os.makedirs(keep, exist_ok=True)
     server = serve(opts.site)
     base = f"http://127.0.0.1:{server.server_address[1]}/index.html"
@@ -333,7 +334,7 @@ def main():
     native_trace = os.path.join(keep, "native-trace.jsonl")
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     subprocess.run([opts.native, "--headless", "--fast", "--autoplay", "--seed", "5", "--trace",
-                    native_trace, "--data-dir", tempfile.mkdtemp(prefix="biscuit-native-")],
+                    native_trace, "--data-dir", os.path.join(scratch.name, "native-data")],
                    env=env, stdout=subprocess.DEVNULL, check=False, timeout=600)
     with open(native_trace) as f:
         native = journey(trace_lines(f))
@@ -409,14 +410,16 @@ def main():
     # 3. A key frame against the native picture: the main menu.
     native_png = os.path.join(keep, "native-main.png")
     subprocess.run([opts.native, "--headless", "--fast", "--seconds", "8.5", "--screenshot",
-                    native_png, "--data-dir", tempfile.mkdtemp(prefix="biscuit-native-")],
+                    native_png, "--data-dir", os.path.join(scratch.name, "native-data2")],
                    env=env, stdout=subprocess.DEVNULL, check=False, timeout=120)
     with open(native_png, "rb") as f:
         diff = mean_difference(f.read(), shot)
     check(diff < 12, f"the main menu matches the native picture (mean difference {diff:.1f} of 255)")
 
     server.shutdown()
-    print(f"pictures and traces in {keep}")
+    if opts.keep:
+        print(f"pictures and traces in {keep}")
+    scratch.cleanup()
     print(f"{passed} passed, {len(failures)} failed")
     return 1 if failures else 0
 
