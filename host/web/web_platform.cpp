@@ -12,8 +12,9 @@ namespace host {
 namespace {
 
 // clang-format off
+// With noopener the browser gives no handle back, so there is nothing to check.
 EM_JS(int, biscuitOpenTab, (const char* url), {
-  var w = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+  window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
   return 1;
 });
 
@@ -32,6 +33,7 @@ EM_JS(int, biscuitOfferDownload, (const char* path, const char* name), {
     return 0;
   }
 });
+
 EM_JS(void, biscuitGameStarted, (), {
   window.dispatchEvent(new Event('resize'));
   if (Module.onGameStarted) Module.onGameStarted();
