@@ -4,7 +4,7 @@ PRESET ?= dev
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps configure build play test bench soak format clean
+.PHONY: deps configure build play test bench soak format clean web web-deps web-test
 
 deps:
 	@scripts/deps.sh
@@ -31,6 +31,27 @@ bench: build
 
 soak: build
 	BISCUIT_SOAK=1 ctest --preset $(PRESET) -R monkey --output-on-failure
+
+# The browser build (not part of `make test`): the libraries for WebAssembly once into
+# build/web-deps, the game with emscripten, the static page in build/web/ (serve it with
+# `python3 -m http.server -d build/web`). The pack comes from the native build of PRESET.
+WEB_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
+# Debian's emscripten finds its JavaScript parser (node-acorn) in Debian's Node.js folder.
+web web-deps web-test: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web-deps:
+	@JOBS=$(WEB_JOBS) scripts/web-deps.sh
+
+web: build web-deps
+	@emcmake cmake -S host/web -B build/web-obj -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DBISCUIT_WEB_DEPS=$(CURDIR)/build/web-deps/prefix \
+	  -DBISCUIT_PACK_DIR=$(CURDIR)/build/$(PRESET)/pack -DBISCUIT_WEB_OUT=$(CURDIR)/build/web >/dev/null
+	@cmake --build build/web-obj -j $(WEB_JOBS)
+	@echo "build/web/ is ready: python3 -m http.server -d build/web"
+
+# Plays the browser build in headless Chromium (self-play through every level, a touch on the
+# main menu, a key frame against the native picture).
+web-test: web
+	python3 tests/web/web_test.py --site build/web --native build/$(PRESET)/host/biscuit
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

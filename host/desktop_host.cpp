@@ -12,6 +12,10 @@
 #include <sstream>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/globals.h"
 #include "app/host_bridge.h"
 #include "engine/platform/application.h"
@@ -168,10 +172,15 @@ bool DesktopHost::init(std::string& error) {
   d.setAudio(std::move(audio));
 
   std::unique_ptr<eng::UrlOpener> opener;
+#ifdef __EMSCRIPTEN__
+  // A page has no programs to start: the web host puts in the browser's own opener.
+  opener = std::make_unique<eng::RecordingUrlOpener>();
+#else
   if (opts_.headless)
     opener = std::make_unique<eng::RecordingUrlOpener>();
   else
     opener = std::make_unique<eng::DesktopUrlOpener>();
+#endif
   d.setUrlOpener(std::make_unique<TracingUrlOpener>(std::move(opener)));
 
   AdCall_Jni::setBridge(std::make_unique<DesktopBridge>(
@@ -483,10 +492,12 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // a browser tab that is hidden
           enterBackground();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
           enterForeground();
           break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -710,7 +721,7 @@ void DesktopHost::frame() {
   if (shotDue) {
     takeDueShots(false);
     render = lastDrawSeconds_;
-  } else if (window_ || opts_.stats) {
+  } else if ((window_ && !betweenTurns()) || opts_.stats) {
     drawFrame();
     render = lastDrawSeconds_;
   }
@@ -722,6 +733,15 @@ void DesktopHost::frame() {
 
 void DesktopHost::pace() {
   if (opts_.headless && opts_.fast) return;
+#ifdef __EMSCRIPTEN__
+  if (opts_.fast) {  // a page playing itself as fast as it can still gives the browser its turn
+    if (!betweenTurns()) {
+      waitFor({});
+      lastTurn_ = Clock::now();
+    }
+    return;
+  }
+#endif
   auto& d = eng::Director::get();
   const double interval = d.frameInterval() > 0 ? d.frameInterval() : 1.0 / 60.0;
   auto due = [](double s) {
@@ -735,9 +755,33 @@ void DesktopHost::pace() {
   // Real time: one frame every 1/60 s (a window's vsync usually does the waiting already).
   deadline_ += due(interval);
   if (deadline_ > nowT)
-    std::this_thread::sleep_for(deadline_ - nowT);
+    waitFor(deadline_ - nowT);
   else if (nowT - deadline_ > due(0.25))
     deadline_ = nowT;  // far behind (a stall): start counting again instead of racing
+#ifdef __EMSCRIPTEN__
+  else
+    waitFor({});  // the browser gets its turn every frame, late or not
+#endif
+}
+
+bool DesktopHost::betweenTurns() const {
+#ifdef __EMSCRIPTEN__
+  // Fast self-play in a page steps many frames per turn of the browser; only the frame before
+  // each turn is drawn (the browser shows nothing else).
+  return opts_.fast && Clock::now() - lastTurn_ < std::chrono::milliseconds(15);
+#else
+  return false;
+#endif
+}
+
+void DesktopHost::waitFor(Clock::duration d) {
+#ifdef __EMSCRIPTEN__
+  // A browser page has no threads to block: the wait returns to the browser's event loop
+  // (input, drawing, sound) and comes back here when it is over.
+  emscripten_sleep(unsigned(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()));
+#else
+  std::this_thread::sleep_for(d);
+#endif
 }
 
 int DesktopHost::run() {

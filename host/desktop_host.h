@@ -73,6 +73,10 @@ class DesktopHost : public eng::DirectorObserver {
   // Waits until the next frame is due in real time (one frame every 1/60 s); returns at once
   // with --headless --fast.
   void pace();
+  // Waits d of real time; in a browser the wait hands the turn to the page's event loop.
+  void waitFor(std::chrono::steady_clock::duration d);
+  // True for the frames of fast self-play in a page that run before the browser's next turn.
+  bool betweenTurns() const;
   // Where self-play's fingers are, in canvas points: each is drawn over the picture as a
   // translucent circle, like the toast.
   void setFingerMarkers(std::vector<eng::Vec2> canvasPoints) { markers_ = std::move(canvasPoints); }
@@ -132,7 +136,8 @@ class DesktopHost : public eng::DirectorObserver {
   double lastDrawSeconds_ = 0;  // how long the last drawFrame took, capture excluded
   std::chrono::steady_clock::time_point deadline_{};  // when the next frame is due (pace)
   bool pacing_ = false;
-  std::vector<eng::Vec2> markers_;  // self-play's fingers, canvas points
+  std::chrono::steady_clock::time_point lastTurn_{};  // when the page last had its turn
+  std::vector<eng::Vec2> markers_;                    // self-play's fingers, canvas points
 
   // Mouse as finger 0, and Ctrl + drag's mirrored finger 1.
   bool mouseDown_ = false;
