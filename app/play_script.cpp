@@ -153,6 +153,11 @@ std::optional<Vec2> PlayContext::whereIsNear(const std::string& picture, Vec2 ne
 
 void PlayContext::note(const std::string& stepName) { note_ = stepName; }
 
+bool PlayContext::waitForDoneButton(const std::string& stepName, double timeout) {
+  note(stepName);
+  return waitFor([&] { return whereIs("NextBtn.png").has_value(); }, timeout);
+}
+
 Node* PlayContext::reachable(const std::string& picture) const {
   for (Node* n : shown(picture)) {
     Size s = n->contentSize();

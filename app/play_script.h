@@ -42,6 +42,9 @@ class PlayContext {
   // Waits until the active scene's class name is name (and no transition runs).
   bool waitForScene(const std::string& name, double timeout = 10);
   bool waitForDelivery(double timeout = 5);
+  // Announces the step, then waits until the HUD shows its done button (an activity's end);
+  // pressing it is left to the caller.
+  bool waitForDoneButton(const std::string& stepName, double timeout);
 
   // --- What is on screen ------------------------------------------------------------------
   eng::Scene* scene() const { return eng::Director::get().activeScene(); }

@@ -220,10 +220,7 @@ bool decorateStep(PlayContext& ctx, int step) {
   return ctx.waitFor([&] { return tickOn(ctx, step); }, 2);
 }
 
-bool doneStep(PlayContext& ctx) {
-  ctx.note("dog house: done button");
-  return ctx.waitFor([&] { return ctx.whereIs("NextBtn.png").has_value(); }, 5);
-}
+bool doneStep(PlayContext& ctx) { return ctx.waitForDoneButton("dog house: done button", 5); }
 
 bool playStep(PlayContext& ctx, int step) {
   switch (step) {

@@ -280,10 +280,7 @@ bool juiceStep(PlayContext& ctx) {
   return carry(ctx, *at, kMouthAt - Vec2{10, 10}, 1.0, [&] { return ctx.shown(glass).empty(); });
 }
 
-bool doneStep(PlayContext& ctx) {
-  ctx.note("feeding: done button");
-  return ctx.waitFor([&] { return ctx.whereIs("NextBtn.png").has_value(); }, 10);
-}
+bool doneStep(PlayContext& ctx) { return ctx.waitForDoneButton("feeding: done button", 10); }
 
 }  // namespace
 

@@ -246,10 +246,7 @@ bool bonesStep(PlayContext& ctx) {
 }
 
 // The surgery is over once the HUD reveals its done button; pressing it is left to the caller.
-bool doneStep(PlayContext& ctx) {
-  ctx.note("surgery: done button");
-  return ctx.waitFor([&] { return ctx.whereIs("NextBtn.png").has_value(); }, 8);
-}
+bool doneStep(PlayContext& ctx) { return ctx.waitForDoneButton("surgery: done button", 8); }
 
 }  // namespace
 

@@ -293,10 +293,7 @@ bool medicineStep(PlayContext& ctx) {
   return ctx.waitFor([&] { return badgeOn(ctx, kMedicine); }, 3);
 }
 
-bool doneStep(PlayContext& ctx) {
-  ctx.note("vet: done button");
-  return ctx.waitFor([&] { return ctx.whereIs("NextBtn.png").has_value(); }, 5);
-}
+bool doneStep(PlayContext& ctx) { return ctx.waitForDoneButton("vet: done button", 5); }
 
 }  // namespace
 
