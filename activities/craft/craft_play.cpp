@@ -4,27 +4,11 @@
 #include <string>
 
 #include "activities/craft/craft_tables.h"
-#include "engine/ui/scroll_view.h"
 
 using namespace eng;
 using namespace craft;
 
 namespace {
-
-// The centre of the first node showing the picture once it has stayed put for a few frames.
-std::optional<Vec2> waitStill(PlayContext& p, const std::string& picture, double timeout) {
-  std::optional<Vec2> last;
-  int still = 0;
-  bool ok = p.waitFor(
-      [&] {
-        auto now = p.whereIs(picture);
-        still = (now && last && now->distance(*last) < 0.01f) ? still + 1 : 0;
-        last = now;
-        return still >= 6;
-      },
-      timeout);
-  return ok ? last : std::nullopt;
-}
 
 // Whether a node showing the picture is lit (a dimmed icon cannot be used yet).
 bool lit(const PlayContext& p, const std::string& picture) {
@@ -42,16 +26,19 @@ std::string thumb(int animal, int l, int j) {
 // Opens list l with its main icon and chooses the first thumbnail the list shows at rest.
 bool choose(PlayContext& p, int animal, int l) {
   p.note("craft: open list " + std::to_string(l));
-  if (!p.waitFor([&] { return lit(p, icon(l)); }, 5)) return false;
-  auto at = waitStill(p, icon(l), 3);
+  // The icon is lit and on screen (the tool panel waits off to the right before it slides in).
+  auto onScreen = [&] {
+    auto c = p.whereIs(icon(l));
+    return c && c->x < 1136 && lit(p, icon(l));
+  };
+  if (!p.waitFor(onScreen, 5)) return false;
+  auto at = p.waitSettled(icon(l), 3);
   if (!at) return false;
   p.tap(*at);
   p.note("craft: choose from list " + std::to_string(l));
   p.wait(1.8);  // the list scrolls to its top
   for (int j = 1; j <= kItemCount; ++j) {
-    for (Node* n : p.shown(thumb(animal, l, j))) {
-      Size s = n->contentSize();
-      if (!visibleThroughScrollViews(n, n->toWorld({s.width / 2, s.height / 2}))) continue;
+    if (Node* n = p.reachable(thumb(animal, l, j))) {
       p.tap(PlayContext::centreOf(n));
       p.wait(0.4);
       return true;
@@ -79,10 +66,9 @@ bool playCraft(PlayContext& p, int animal) {
 
   p.note("craft: choose the animal");
   const std::string choice = "Craft_Selection_Thumb" + std::to_string(animal) + ".png";
-  auto at = waitStill(p, choice, 5);
+  // The choice has dropped in and finished growing.
+  auto at = p.waitSettled(choice, 5);
   if (!at) return false;
-  p.wait(0.4);  // the choice finishes growing
-  if (!(at = p.whereIs(choice))) return false;
   p.tap(*at);
 
   if (!choose(p, animal, 1)) return false;
@@ -103,8 +89,8 @@ bool playCraft(PlayContext& p, int animal) {
   if (!choose(p, animal, 2) || !choose(p, animal, 3)) return false;
 
   p.note("craft: take the picture");
-  auto camera = waitStill(p, "camera.png", 3);
   // The camera pulses in place once it has slid in; its centre stays put.
+  auto camera = p.waitSettled("camera.png", 3, true);
   if (!camera) return false;
   p.tap(*camera);
   p.note("craft: back to the play scene");

@@ -80,7 +80,7 @@ constexpr Moment kMoments[] = {
     {"26-doghouse-complete", Moment::Complete, "5", 1, 2.0},
     {"27-play-entry", Moment::Scene, "PlayingView", 1, 1.0},
     {"28-play-painting", Moment::Note, "play: save the painting", 1, 0.0},
-    {"29-craft-choice", Moment::Scene, "CraftMackingView", 1, 2.0},
+    {"29-craft-choice", Moment::Scene, "CraftMackingView", 1, 1.75},
     {"30-craft-folding", Moment::Note, "craft: fold the paper", 1, 0.0},
     {"31-craft-decorated", Moment::Note, "craft: take the picture", 1, 0.0},
     {"32-play-both-done", Moment::Note, "play: back from the craft corner", 1, 0.8},
