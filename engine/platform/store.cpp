@@ -1,13 +1,9 @@
 // The persistent key-value store: a line-based text file written atomically.
 #include "engine/platform/store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
-#include <cstring>
+#include <cstdio>
 
 #include "engine/platform/files.h"
 
@@ -189,7 +185,7 @@ bool Store::flush() {
     // A corrupt file is kept beside for whoever wants to look at it before it is replaced.
     if (lastLoad_ == LoadResult::Corrupt) {
       std::string bad = path_ + ".bad";
-      if (::rename(path_.c_str(), bad.c_str()) == 0 || errno == ENOENT)
+      if (std::rename(path_.c_str(), bad.c_str()) == 0 || errno == ENOENT)
         lastLoad_ = LoadResult::Missing;
       else
         ok = false;
