@@ -306,6 +306,9 @@ void CraftMackingView::onTouchMoved(Touch* t) {
   Sprite* p = paper();
   const int stageBefore = n == 1 ? kStageFlat : n - 1;
   if (!p->boundingBox().contains(touchPoint) || p->tag() != stageBefore) return;
+  // The cat's paper keeps its third stage while it settles after the last fold: another swipe
+  // then would fold it again and send it a second time as far down, off its pieces.
+  if (p->numberOfRunningActions() > 0) return;
   const float d = touchPoint.y - foldStartY_;
   const Fold& f = kFolds[size_t(n)];
   if (!foldPassed(animal_ == kAnimalDog ? f.dog : f.cat, d)) return;

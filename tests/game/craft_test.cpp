@@ -222,6 +222,24 @@ TEST_F(CraftTest, CatIsFinishedByATapOnlyOnceThePaperHasSettled) {
   EXPECT_EQ(view->mainIcon(3)->opacity(), kIconActive);
 }
 
+// Swiping on while the cat's paper settles after its last fold folds nothing more: the paper
+// settles once, where its pieces go.
+TEST_F(CraftTest, CatsPaperSettlesOnceWhateverTheSwipesMeanwhile) {
+  enterWith(kAnimalCat);
+  choose(1, 2);
+  for (int n = 1; n <= 3; ++n) swipe(200);
+  swipe(-200);
+  swipe(-200);
+  frames(30);
+  swipe(-200);
+  seconds(2.5);
+  EXPECT_EQ(audio->countPlays("PaperFlip.mp3"), 4u);
+  EXPECT_EQ(view->paper()->tag(), kStageFolded);
+  EXPECT_EQ(view->paper()->position(), kPaperPlace + kPaperSettle[kAnimalCat]);
+  tapCentre(view->paper());
+  EXPECT_EQ(view->paper()->tag(), kStageFinished);
+}
+
 // --- Decorating, the camera and starting again ------------------------------------------------
 
 TEST_F(CraftTest, PiecesSitTwoPointsFurtherLeftForTheDog) {
