@@ -419,7 +419,7 @@ void CareView::sprayDone() {
 void CareView::bandageBegan(Vec2 p) {
   if (tools.toolAt(p) == kBandages) {
     press(kBandages);
-    bandagePanel->runAction(act::easeBackOut(act::scaleTo(kPanelOpenTime, 1, 1)));
+    bandagePanel->runAction(act::scaleTo(kPanelOpenTime, 1, 1));
     bandageThumbs[1]->runAction(pulse());
     ShowHint(kStethoscope);
   }
@@ -580,7 +580,7 @@ void CareView::medicineBegan(Vec2 p) {
   if (tools.toolAt(p) == kMedicine) {
     // The button stays usable: pressing it again only opens the panel again.
     press(kMedicine);
-    medicinePanel->runAction(act::easeBackOut(act::scaleTo(kPanelOpenTime, 1, 1)));
+    medicinePanel->runAction(act::scaleTo(kPanelOpenTime, 1, 1));
     medicines[1]->runAction(pulse());
   }
   if (!panelOpen(medicinePanel)) return;

@@ -586,6 +586,41 @@ TEST_F(VetTest, CollapsedPanelsTakeNoTouches) {
   EXPECT_EQ(plays("pop_up_open.mp3"), 1u) << "only the nail popup's opening";
 }
 
+// The bandage and medicine panels open evenly over 0.3 s, without overshooting.
+TEST_F(VetTest, SidePanelsOpenEvenlyOverAThirdOfASecond) {
+  struct Case {
+    int after, tool;
+    Sprite* CareView::*panel;
+  };
+  for (Case c : {Case{6, kBandages, &CareView::bandagePanel},
+                 Case{9, kMedicine, &CareView::medicinePanel}}) {
+    SCOPED_TRACE(c.tool);
+    SetUp();
+    CareView* v = vetAfter(c.after);
+    ASSERT_TRUE(waitEnabled(v, c.tool));
+    play.wait(0.7);
+    Sprite* panel = v->*c.panel;
+    double pressed = now();
+    press(c.tool);
+    float most = 0;
+    play.waitFor(
+        [&] {
+          most = std::max(most, panel->scaleY());
+          if (std::abs(now() - pressed - 0.15) < 0.01) {
+            EXPECT_NEAR(panel->scaleY(), 0.5f, 0.07f);
+          }
+          return now() - pressed > 0.5;
+        },
+        1);
+    EXPECT_LE(most, 1.0f);
+    EXPECT_EQ(panel->scaleX(), 1.0f);
+    EXPECT_EQ(panel->scaleY(), 1.0f);
+    play.up(toolSlot(c.tool));
+    play.frame();
+    TearDown();
+  }
+}
+
 // The spray rests the stage while it works: a finger lifted meanwhile still puts it back.
 TEST_F(VetTest, TheSprayIsReleasedByAFingerLiftedWhileTheStageRests) {
   CareView* v = vetAfter(5);
