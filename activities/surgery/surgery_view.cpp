@@ -465,17 +465,18 @@ void SurgeryView::dropsInto(int k) {
     hint()->HideArrow();
     steps.counter = 0;
     hint()->Particle(kPuppyBody, kDropsBurstDelay, false);
-    tray.badge(kDrops)->runAction(act::seq({act::delay(kDropsDoneDelay), act::call([this] {
-                                              tray.finish(kDrops, [this] { steps.finish(); });
-                                              // Until its badge has popped the button keeps its
-                                              // look (the bottle is still out).
-                                              tray.button(kDrops)->setTexture(kLook.pressed);
-                                            })}));
+    // The badge pops after 2.3 s; the button stays usable, with its look, until the pop is over.
+    tray.badge(kDrops)->runAction(
+        act::seq({act::delay(kDropsDoneDelay), act::scaleTo(0.3f, 1.0f), act::rotateBy(0.5f, 360),
+                  act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f),
+                  act::call([this] { steps.finish(); })}));
   }
   dropsHeld = false;
 }
 
 void SurgeryView::dropsDone() {
+  // A bottle taken again meanwhile stays spent when it is let go.
+  tray.retire(kDrops);
   tray.ready(kScanner);
   idleLook(kDrops);
   ToolHint(kScanner);
