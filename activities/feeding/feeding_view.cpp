@@ -81,6 +81,15 @@ CakeView* EatingView::cakeCorner() const {
   return static_cast<CakeView*>(childByTag(kCakeCornerTag));
 }
 
+void EatingView::onTouchEnded(Touch* t) {
+  if (!isCovered()) {
+    kit::Activity::onTouchEnded(t);
+    return;
+  }
+  touchPoint = toLocal(t->location());
+  logTouch(touchPoint);
+}
+
 void EatingView::buildStage() {
   background = createSprite(this, "EV_BG1.png", kCanvasCentre, 1, 1, 0);
 

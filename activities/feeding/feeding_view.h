@@ -42,6 +42,8 @@ class EatingView : public kit::Activity {
   void openCakeCorner();
   // The cake corner while it is open (null before it opens and once it has gone).
   CakeView* cakeCorner() const;
+  // Under the cake corner the kitchen still hears each touch end and writes its log line.
+  void onTouchEnded(eng::Touch* t) override;
 
   // --- Stage ------------------------------------------------------------------------------
   kit::ToolTray tray;
