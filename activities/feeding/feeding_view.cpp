@@ -82,12 +82,14 @@ CakeView* EatingView::cakeCorner() const {
 }
 
 void EatingView::onTouchEnded(Touch* t) {
-  if (!isCovered()) {
+  if (!Director::get().events().isEnabled()) {
+    if (!isCovered()) steps.ended(toLocal(t->location()));
+  } else if (isCovered()) {
+    touchPoint = toLocal(t->location());
+    logTouch(touchPoint);
+  } else {
     kit::Activity::onTouchEnded(t);
-    return;
   }
-  touchPoint = toLocal(t->location());
-  logTouch(touchPoint);
 }
 
 void EatingView::buildStage() {

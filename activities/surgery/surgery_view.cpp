@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "engine/actions/actions.h"
+#include "engine/core/director.h"
 #include "engine/render/clipping_node.h"
 #include "engine/render/progress_timer.h"
 #include "kit/hand_indication.h"
@@ -49,6 +50,11 @@ SurgeryView::SurgeryView() : kit::Activity("SurgeryView", {&Surgery_hint, &Surge
   buildTools();
   buildBonePuzzle();
   finishBuilding();
+}
+
+void SurgeryView::onTouchEnded(Touch* t) {
+  if (Director::get().events().isEnabled()) return kit::Activity::onTouchEnded(t);
+  steps.ended(toLocal(t->location()));
 }
 
 // --- Building the stage -----------------------------------------------------------------------

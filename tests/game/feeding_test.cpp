@@ -271,9 +271,11 @@ TEST_F(FeedingTest, SpoonfulsShrinkTheBowlFoodAndTheThirdEndsTheFoodStep) {
     SCOPED_TRACE("spoonful " + std::to_string(k));
     ASSERT_TRUE(play.waitFor([&] { return view->spoon->opacity() == 255; }, 4));
     ASSERT_TRUE(play.waitForDelivery(3));
+    const size_t lines = logs.size();
     dragLayer(kSpoonRest + Vec2{50, 0}, kMouthAt + Vec2{50, 0});
     double fed = now();
     EXPECT_EQ(plays("eat.mp3"), size_t(k) + 1);
+    EXPECT_EQ(logs.size(), lines) << "the lift in the 1.4 s after a spoonful is dropped";
     if (k < 3) {
       play.wait(1.8);
       EXPECT_NEAR(view->bowlFood->scaleX(), sizes[k - 1], 1e-4);

@@ -435,8 +435,15 @@ TEST_F(SurgeryTest, EyeDropsOneEyeThenTheOtherThenTheScannerAfterThreeAndAHalfSe
   ASSERT_GT(first, 0);
   EXPECT_EQ(v->redEyes[1]->opacity(), kInactive);
   EXPECT_EQ(v->redEyes[2]->opacity(), kActive);
+  // The lift during the 3 s switch-off is dropped: no log line; the next heard touch counts on.
+  const size_t lines = logs.size();
+  const int counter = std::stoi(logs.back());
   lift(dropsFinger(1));
+  EXPECT_EQ(logs.size(), lines);
   waitUntil(first + 3.05);
+  play.tap({300, 560});
+  ASSERT_EQ(logs.size(), lines + 1);
+  EXPECT_EQ(logs.back(), std::to_string(counter + 1) + "=Vec2(300,560);");
   EXPECT_EQ(v->redEyes[1]->opacity(), 0);
   EXPECT_EQ(v->redEyes[2]->opacity(), kActive);
   EXPECT_EQ(playsBetween("Drop.mp3", first, now()), 3u);

@@ -309,8 +309,12 @@ TEST_F(VetTest, EachEyeIsTreatedOnceAndTheStageRestsThreeSecondsAfterIt) {
   EXPECT_EQ(v->steps.counter, 1);
   EXPECT_FALSE(v->toolActive[kDropper]);
   EXPECT_FALSE(events().isEnabled());
+  // The lift during the rest is dropped: no log line.
+  const size_t lines = logs.size();
+  const int counter = std::stoi(logs.back());
   play.up(eye1);
   play.frame();
+  EXPECT_EQ(logs.size(), lines);
   // A new touch during the rest is not heard.
   play.wait(2.8);
   press(kDropper);
@@ -318,6 +322,10 @@ TEST_F(VetTest, EachEyeIsTreatedOnceAndTheStageRestsThreeSecondsAfterIt) {
   play.up(toolSlot(kDropper));
   play.wait(0.3);
   EXPECT_TRUE(events().isEnabled());
+  EXPECT_EQ(logs.size(), lines);
+  play.tap({300, 560});
+  ASSERT_EQ(logs.size(), lines + 1);
+  EXPECT_EQ(logs.back(), std::to_string(counter + 1) + "=Vec2(300,560);");
   EXPECT_EQ(v->redEyes[1]->opacity(), 0);
   // The treated eye takes no second dose.
   press(kDropper);
