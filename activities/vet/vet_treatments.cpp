@@ -224,8 +224,6 @@ void CareView::treatEye(int k) {
       act::seq({act::delay(kDropperHideAfter[size_t(k)]), act::hide(), act::call([this, dropper] {
                   dropper->setTexture("CV_UseTool3.png");
                   toolIcons[kDropper]->setVisible(true);
-                  // The other eye is waiting: back to the dropper.
-                  if (steps.at("eye drops")) ToolHint(kDropper);
                 })}));
   redEyes[size_t(k)]->runAction(act::seq({act::delay(0.6f), act::fadeTo(1.0f, 0)}));
   quietFor(kEyeQuiet);
@@ -329,14 +327,7 @@ void CareView::cutNail(int k) {
   cutterHeld = false;
   ++steps.counter;
   quietFor(2.1f);
-  if (steps.counter == 4) {
-    steps.finish();
-    return;
-  }
-  // When the cut is over, the arrow shows the next long nail.
-  runAction(act::seq({act::delay(2.1f), act::call([this] {
-                        if (steps.at("nails") && !cutterHeld) ShowHint(kHintNail);
-                      })}));
+  if (steps.counter == 4) steps.finish();
 }
 
 void CareView::cutterEnded(Vec2) {

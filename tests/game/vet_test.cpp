@@ -315,8 +315,9 @@ TEST_F(VetTest, EachEyeIsTreatedOnceAndTheStageRestsThreeSecondsAfterIt) {
   play.up(eye1);
   play.frame();
   EXPECT_EQ(logs.size(), lines);
-  // A new touch during the rest is not heard.
+  // No arrow until the dropper is taken again; a new touch during the rest is not heard.
   play.wait(2.8);
+  EXPECT_TRUE(arrowHidden());
   press(kDropper);
   EXPECT_FALSE(v->toolActive[kDropper]);
   play.up(toolSlot(kDropper));
@@ -371,6 +372,7 @@ TEST_F(VetTest, TheCutterCutsOnlyInTheOpenPopupAndOnlyLongNails) {
   EXPECT_TRUE(near(v->nailCutter->position(), kNailCutPoints[1]));
   play.up(kNails[1] + grip);
   play.wait(2.2);
+  EXPECT_TRUE(arrowHidden()) << "the next nail is shown once the cutter is taken again";
   // Over the clipped nail again: nothing more.
   play.down(kNailCutPoints[1]);
   play.frame();
