@@ -185,8 +185,14 @@ void DogHouseView::chooseToolAt(Vec2 p) {
 }
 
 void DogHouseView::chooseTool(int step) {
-  // The tap sound, the selected look, the arrow hidden; the first four are spent at once.
-  tray.press(step);
+  // The selected look and the arrow hidden, without a tap sound (the tools taken from the
+  // stage have theirs); the first four are spent at once, a list's button opens it again.
+  tray.button(step)->setTexture(kLook.pressed);
+  hint()->HideArrow();
+  if (kTools[size_t(step - 1)].spentOnPress)
+    tray.retire(step);
+  else
+    tray.ready(step);
   switch (step) {
     case kRubbish:
       for (Sprite* bin : {dustbinBack, dustbinFront}) {

@@ -81,6 +81,17 @@ CakeView* EatingView::cakeCorner() const {
   return static_cast<CakeView*>(childByTag(kCakeCornerTag));
 }
 
+void EatingView::onTouchEnded(Touch* t) {
+  if (!Director::get().events().isEnabled()) {
+    if (!isCovered()) steps.ended(toLocal(t->location()));
+  } else if (isCovered()) {
+    touchPoint = toLocal(t->location());
+    logTouch(touchPoint);
+  } else {
+    kit::Activity::onTouchEnded(t);
+  }
+}
+
 void EatingView::buildStage() {
   background = createSprite(this, "EV_BG1.png", kCanvasCentre, 1, 1, 0);
 

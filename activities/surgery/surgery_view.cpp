@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "engine/actions/actions.h"
+#include "engine/core/director.h"
 #include "engine/render/clipping_node.h"
 #include "engine/render/progress_timer.h"
 #include "kit/hand_indication.h"
@@ -49,6 +50,11 @@ SurgeryView::SurgeryView() : kit::Activity("SurgeryView", {&Surgery_hint, &Surge
   buildTools();
   buildBonePuzzle();
   finishBuilding();
+}
+
+void SurgeryView::onTouchEnded(Touch* t) {
+  if (Director::get().events().isEnabled()) return kit::Activity::onTouchEnded(t);
+  steps.ended(toLocal(t->location()));
 }
 
 // --- Building the stage -----------------------------------------------------------------------
@@ -465,17 +471,18 @@ void SurgeryView::dropsInto(int k) {
     hint()->HideArrow();
     steps.counter = 0;
     hint()->Particle(kPuppyBody, kDropsBurstDelay, false);
-    tray.badge(kDrops)->runAction(act::seq({act::delay(kDropsDoneDelay), act::call([this] {
-                                              tray.finish(kDrops, [this] { steps.finish(); });
-                                              // Until its badge has popped the button keeps its
-                                              // look (the bottle is still out).
-                                              tray.button(kDrops)->setTexture(kLook.pressed);
-                                            })}));
+    // The badge pops after 2.3 s; the button stays usable, with its look, until the pop is over.
+    tray.badge(kDrops)->runAction(
+        act::seq({act::delay(kDropsDoneDelay), act::scaleTo(0.3f, 1.0f), act::rotateBy(0.5f, 360),
+                  act::scaleTo(0.2f, 1.1f), act::scaleTo(0.2f, 1.0f),
+                  act::call([this] { steps.finish(); })}));
   }
   dropsHeld = false;
 }
 
 void SurgeryView::dropsDone() {
+  // A bottle taken again meanwhile stays spent when it is let go.
+  tray.retire(kDrops);
   tray.ready(kScanner);
   idleLook(kDrops);
   ToolHint(kScanner);

@@ -224,8 +224,6 @@ void CareView::treatEye(int k) {
       act::seq({act::delay(kDropperHideAfter[size_t(k)]), act::hide(), act::call([this, dropper] {
                   dropper->setTexture("CV_UseTool3.png");
                   toolIcons[kDropper]->setVisible(true);
-                  // The other eye is waiting: back to the dropper.
-                  if (steps.at("eye drops")) ToolHint(kDropper);
                 })}));
   redEyes[size_t(k)]->runAction(act::seq({act::delay(0.6f), act::fadeTo(1.0f, 0)}));
   quietFor(kEyeQuiet);
@@ -329,14 +327,7 @@ void CareView::cutNail(int k) {
   cutterHeld = false;
   ++steps.counter;
   quietFor(2.1f);
-  if (steps.counter == 4) {
-    steps.finish();
-    return;
-  }
-  // When the cut is over, the arrow shows the next long nail.
-  runAction(act::seq({act::delay(2.1f), act::call([this] {
-                        if (steps.at("nails") && !cutterHeld) ShowHint(kHintNail);
-                      })}));
+  if (steps.counter == 4) steps.finish();
 }
 
 void CareView::cutterEnded(Vec2) {
@@ -419,7 +410,7 @@ void CareView::sprayDone() {
 void CareView::bandageBegan(Vec2 p) {
   if (tools.toolAt(p) == kBandages) {
     press(kBandages);
-    bandagePanel->runAction(act::easeBackOut(act::scaleTo(kPanelOpenTime, 1, 1)));
+    bandagePanel->runAction(act::scaleTo(kPanelOpenTime, 1, 1));
     bandageThumbs[1]->runAction(pulse());
     ShowHint(kStethoscope);
   }
@@ -580,7 +571,7 @@ void CareView::medicineBegan(Vec2 p) {
   if (tools.toolAt(p) == kMedicine) {
     // The button stays usable: pressing it again only opens the panel again.
     press(kMedicine);
-    medicinePanel->runAction(act::easeBackOut(act::scaleTo(kPanelOpenTime, 1, 1)));
+    medicinePanel->runAction(act::scaleTo(kPanelOpenTime, 1, 1));
     medicines[1]->runAction(pulse());
   }
   if (!panelOpen(medicinePanel)) return;

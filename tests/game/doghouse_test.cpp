@@ -205,6 +205,30 @@ TEST_F(DogHouseTest, OnlyTheUsableButtonReacts) {
   EXPECT_EQ(v->dustbinBack->numberOfRunningActions(), 0u);
 }
 
+// A tool button makes no tap sound of its own: button 1 brings the bin in silence until it
+// lands, and a list's button opens its list silently, the first time and again.
+TEST_F(DogHouseTest, ToolButtonsPlayNoTapSound) {
+  DogHouseView* v = enter();
+  waitUsable(v, 1);
+  size_t taps = audio->countPlays("Tap Button New.mp3");
+  tapSlotOf(1);
+  EXPECT_EQ(v->tray.button(1)->opacity(), kWaiting);
+  EXPECT_EQ(audio->countPlays("Tap Button New.mp3"), taps);
+  TearDown();
+  SetUp();
+  v = after(4);
+  for (int k : {5, 5}) {
+    openList(v, k);
+    EXPECT_GT(v->itemPanel->scaleY(), 0.0f);
+    EXPECT_EQ(v->tray.button(k)->opacity(), kEnabled);
+  }
+  taps = audio->countPlays("Tap Button New.mp3");
+  tapSlotOf(5);
+  EXPECT_EQ(audio->countPlays("Tap Button New.mp3"), taps);
+  play.tap(panelDoneAt(v));
+  EXPECT_EQ(audio->countPlays("Tap Button New.mp3"), taps + 1) << "the panel done button taps";
+}
+
 // The arrow always points 70 points left of the next usable button's slot, rotated -90; after
 // step 3 and step 6 the spent group shrinks away while the next slides in, 0.3 s apart.
 TEST_F(DogHouseTest, ArrowFollowsTheNextButtonAndGroupsChange) {

@@ -1,6 +1,7 @@
 // The kitchen (level 2) with its cake corner: a play-through from level select to level 3 by
 // touches only, and the rules a child can break on the way.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -270,9 +271,11 @@ TEST_F(FeedingTest, SpoonfulsShrinkTheBowlFoodAndTheThirdEndsTheFoodStep) {
     SCOPED_TRACE("spoonful " + std::to_string(k));
     ASSERT_TRUE(play.waitFor([&] { return view->spoon->opacity() == 255; }, 4));
     ASSERT_TRUE(play.waitForDelivery(3));
+    const size_t lines = logs.size();
     dragLayer(kSpoonRest + Vec2{50, 0}, kMouthAt + Vec2{50, 0});
     double fed = now();
     EXPECT_EQ(plays("eat.mp3"), size_t(k) + 1);
+    EXPECT_EQ(logs.size(), lines) << "the lift in the 1.4 s after a spoonful is dropped";
     if (k < 3) {
       play.wait(1.8);
       EXPECT_NEAR(view->bowlFood->scaleX(), sizes[k - 1], 1e-4);
@@ -328,6 +331,33 @@ TEST_F(FeedingTest, KitchenUnderTheCakeCornerTakesNoTouchesAndItsHudNoBackKey) {
   play.back();
   EXPECT_TRUE(Cake_Setting->isExitPopupOpen());
   EXPECT_FALSE(Eating_setting->isExitPopupOpen());
+}
+
+// The corner does not swallow touches: the kitchen still writes its log line for each touch
+// end, the tap that opened the corner included, and the corner writes its own.
+TEST_F(FeedingTest, KitchenUnderTheCakeCornerStillLogsEachTouch) {
+  after(4);
+  ASSERT_TRUE(play.waitFor([&] { return view->tray.button(kCake)->opacity() == 255; }, 5));
+  play.wait(0.5);
+  const int before = int(logs.size());
+  ASSERT_GT(before, 0);
+  const int next = std::stoi(logs.back()) + 1;
+  play.tap(kToolSlots[kCake]);
+  ASSERT_NE(cake(), nullptr);
+  auto line = [](int n, Vec2 p) {
+    char s[64];
+    std::snprintf(s, sizeof s, "%d=Vec2(%.0f,%.0f);", n, double(p.x), double(p.y));
+    return std::string(s);
+  };
+  ASSERT_EQ(int(logs.size()), before + 1);
+  EXPECT_EQ(logs.back(), line(next, kToolSlots[kCake]));
+  play.tap({300, 500});
+  ASSERT_EQ(int(logs.size()), before + 3);
+  std::vector<std::string> last(logs.end() - 2, logs.end());
+  std::sort(last.begin(), last.end());
+  std::vector<std::string> want = {line(1, {300, 500}), line(next + 1, {300, 500})};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(last, want);
 }
 
 TEST_F(FeedingTest, CakeCornerGoesOnceTheCakeIsSetDownAndThePlateCanThenBeFed) {

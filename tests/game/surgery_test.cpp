@@ -435,8 +435,15 @@ TEST_F(SurgeryTest, EyeDropsOneEyeThenTheOtherThenTheScannerAfterThreeAndAHalfSe
   ASSERT_GT(first, 0);
   EXPECT_EQ(v->redEyes[1]->opacity(), kInactive);
   EXPECT_EQ(v->redEyes[2]->opacity(), kActive);
+  // The lift during the 3 s switch-off is dropped: no log line; the next heard touch counts on.
+  const size_t lines = logs.size();
+  const int counter = std::stoi(logs.back());
   lift(dropsFinger(1));
+  EXPECT_EQ(logs.size(), lines);
   waitUntil(first + 3.05);
+  play.tap({300, 560});
+  ASSERT_EQ(logs.size(), lines + 1);
+  EXPECT_EQ(logs.back(), std::to_string(counter + 1) + "=Vec2(300,560);");
   EXPECT_EQ(v->redEyes[1]->opacity(), 0);
   EXPECT_EQ(v->redEyes[2]->opacity(), kActive);
   EXPECT_EQ(playsBetween("Drop.mp3", first, now()), 3u);
@@ -458,11 +465,22 @@ TEST_F(SurgeryTest, EyeDropsOneEyeThenTheOtherThenTheScannerAfterThreeAndAHalfSe
   ASSERT_GT(second, 0);
   EXPECT_EQ(v->redEyes[2]->opacity(), kInactive);
   lift(dropsFinger(2));
+  // Button 5 stays usable until tool 6 takes over, 3.5 s after the second eye.
   waitUntil(second + 3.45);
+  EXPECT_EQ(v->tray.button(5)->opacity(), kActive);
   EXPECT_EQ(v->tray.button(6)->opacity(), kInactive);
+  EXPECT_GT(v->tray.badge(5)->scaleX(), 0.0f);
+  // Taken again just before then and let go after, it is spent all the same.
+  play.down(slotOf(5));
+  play.frame();
+  EXPECT_TRUE(v->dropsHeld);
   waitUntil(second + 3.55);
+  EXPECT_EQ(v->tray.button(5)->opacity(), kInactive);
   EXPECT_EQ(v->tray.button(6)->opacity(), kActive);
   EXPECT_TRUE(arrowAt(v, slotArrow(6)));
+  lift(slotOf(5));
+  EXPECT_EQ(v->tray.button(5)->opacity(), kInactive);
+  EXPECT_FALSE(v->dropsHeld);
   EXPECT_EQ(playsBetween("Drop.mp3", first, now()), 6u);
 }
 

@@ -309,15 +309,24 @@ TEST_F(VetTest, EachEyeIsTreatedOnceAndTheStageRestsThreeSecondsAfterIt) {
   EXPECT_EQ(v->steps.counter, 1);
   EXPECT_FALSE(v->toolActive[kDropper]);
   EXPECT_FALSE(events().isEnabled());
+  // The lift during the rest is dropped: no log line.
+  const size_t lines = logs.size();
+  const int counter = std::stoi(logs.back());
   play.up(eye1);
   play.frame();
-  // A new touch during the rest is not heard.
+  EXPECT_EQ(logs.size(), lines);
+  // No arrow until the dropper is taken again; a new touch during the rest is not heard.
   play.wait(2.8);
+  EXPECT_TRUE(arrowHidden());
   press(kDropper);
   EXPECT_FALSE(v->toolActive[kDropper]);
   play.up(toolSlot(kDropper));
   play.wait(0.3);
   EXPECT_TRUE(events().isEnabled());
+  EXPECT_EQ(logs.size(), lines);
+  play.tap({300, 560});
+  ASSERT_EQ(logs.size(), lines + 1);
+  EXPECT_EQ(logs.back(), std::to_string(counter + 1) + "=Vec2(300,560);");
   EXPECT_EQ(v->redEyes[1]->opacity(), 0);
   // The treated eye takes no second dose.
   press(kDropper);
@@ -363,6 +372,7 @@ TEST_F(VetTest, TheCutterCutsOnlyInTheOpenPopupAndOnlyLongNails) {
   EXPECT_TRUE(near(v->nailCutter->position(), kNailCutPoints[1]));
   play.up(kNails[1] + grip);
   play.wait(2.2);
+  EXPECT_TRUE(arrowHidden()) << "the next nail is shown once the cutter is taken again";
   // Over the clipped nail again: nothing more.
   play.down(kNailCutPoints[1]);
   play.frame();
@@ -584,6 +594,41 @@ TEST_F(VetTest, CollapsedPanelsTakeNoTouches) {
   EXPECT_EQ(v->feverMark->numberOfRunningActions(), 0u);
   EXPECT_EQ(v->toolButtons[kSyringe]->opacity(), kWaiting);
   EXPECT_EQ(plays("pop_up_open.mp3"), 1u) << "only the nail popup's opening";
+}
+
+// The bandage and medicine panels open evenly over 0.3 s, without overshooting.
+TEST_F(VetTest, SidePanelsOpenEvenlyOverAThirdOfASecond) {
+  struct Case {
+    int after, tool;
+    Sprite* CareView::*panel;
+  };
+  for (Case c : {Case{6, kBandages, &CareView::bandagePanel},
+                 Case{9, kMedicine, &CareView::medicinePanel}}) {
+    SCOPED_TRACE(c.tool);
+    SetUp();
+    CareView* v = vetAfter(c.after);
+    ASSERT_TRUE(waitEnabled(v, c.tool));
+    play.wait(0.7);
+    Sprite* panel = v->*c.panel;
+    double pressed = now();
+    press(c.tool);
+    float most = 0;
+    play.waitFor(
+        [&] {
+          most = std::max(most, panel->scaleY());
+          if (std::abs(now() - pressed - 0.15) < 0.01) {
+            EXPECT_NEAR(panel->scaleY(), 0.5f, 0.07f);
+          }
+          return now() - pressed > 0.5;
+        },
+        1);
+    EXPECT_LE(most, 1.0f);
+    EXPECT_EQ(panel->scaleX(), 1.0f);
+    EXPECT_EQ(panel->scaleY(), 1.0f);
+    play.up(toolSlot(c.tool));
+    play.frame();
+    TearDown();
+  }
 }
 
 // The spray rests the stage while it works: a finger lifted meanwhile still puts it back.
