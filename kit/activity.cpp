@@ -81,7 +81,9 @@ void Activity::onTouchEnded(Touch* t) {
   touchWorld_ = t->location();
   touchPoint = toLocal(touchWorld_);
   if (steps_) steps_->ended(touchPoint);
-  logTouch(touchPoint);
+  // A lift while delivery is off (a quiet time after a treatment, a spoonful, a choice) still
+  // lets go of what is held, but it was not heard as a touch of the stage: no log line.
+  if (Director::get().events().isEnabled()) logTouch(touchPoint);
 }
 
 void Activity::onExit() {

@@ -82,14 +82,10 @@ CakeView* EatingView::cakeCorner() const {
 }
 
 void EatingView::onTouchEnded(Touch* t) {
-  if (!Director::get().events().isEnabled()) {
-    if (!isCovered()) steps.ended(toLocal(t->location()));
-  } else if (isCovered()) {
-    touchPoint = toLocal(t->location());
-    logTouch(touchPoint);
-  } else {
-    kit::Activity::onTouchEnded(t);
-  }
+  if (!isCovered()) return kit::Activity::onTouchEnded(t);
+  if (!Director::get().events().isEnabled()) return;
+  touchPoint = toLocal(t->location());
+  logTouch(touchPoint);
 }
 
 void EatingView::buildStage() {

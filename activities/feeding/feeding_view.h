@@ -42,8 +42,7 @@ class EatingView : public kit::Activity {
   void openCakeCorner();
   // The cake corner while it is open (null before it opens and once it has gone).
   CakeView* cakeCorner() const;
-  // Under the cake corner the kitchen still hears each touch end and writes its log line; a
-  // lift while delivery is off (after a spoonful) is dropped: it writes none.
+  // Under the cake corner the kitchen still hears each touch end and writes its log line.
   void onTouchEnded(eng::Touch* t) override;
 
   // --- Stage ------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 
 #include "app/globals.h"
 #include "engine/actions/actions.h"
-#include "engine/core/director.h"
 #include "engine/render/clipping_node.h"
 #include "engine/render/progress_timer.h"
 #include "kit/hand_indication.h"
@@ -50,11 +49,6 @@ SurgeryView::SurgeryView() : kit::Activity("SurgeryView", {&Surgery_hint, &Surge
   buildTools();
   buildBonePuzzle();
   finishBuilding();
-}
-
-void SurgeryView::onTouchEnded(Touch* t) {
-  if (Director::get().events().isEnabled()) return kit::Activity::onTouchEnded(t);
-  steps.ended(toLocal(t->location()));
 }
 
 // --- Building the stage -----------------------------------------------------------------------

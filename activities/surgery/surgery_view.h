@@ -26,9 +26,6 @@ class SurgeryView : public kit::Activity {
  public:
   SurgeryView();
   static eng::Scene* createScene();
-  // A lift while delivery is off (after the medicine, the injection, an eye) is dropped: it
-  // still lets go of anything held but writes no log line.
-  void onTouchEnded(eng::Touch* t) override;
 
   // Points the arrow at tool n's slot (n = 1..6; other n do nothing).
   void ToolHint(int n);

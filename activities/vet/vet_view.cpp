@@ -306,11 +306,6 @@ void CareView::onTouchMoved(Touch* t) {
   kit::Activity::onTouchMoved(t);
 }
 
-void CareView::onTouchEnded(Touch* t) {
-  if (Director::get().events().isEnabled()) return kit::Activity::onTouchEnded(t);
-  steps.ended(toLocal(t->location()));
-}
-
 void CareView::onTouchCancelled(Touch* t) {
   touchPoint = toLocal(t->location());
   tweezersEnded(touchPoint);

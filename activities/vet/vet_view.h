@@ -27,9 +27,6 @@ class CareView : public kit::Activity {
   // While the stage plays a treatment it takes no new input: a finger already down comes back
   // into play when the quiet time is over.
   void onTouchMoved(eng::Touch* t) override;
-  // A lift during the quiet time still lets go of what is held, but it was not heard as a touch
-  // of the stage: it writes no log line.
-  void onTouchEnded(eng::Touch* t) override;
   // A touch taken away releases whatever is held, whichever tool it is.
   void onTouchCancelled(eng::Touch* t) override;
 
