@@ -62,6 +62,8 @@ fs::path PackPath(const fs::path& root, const Entry& e) {
   return root / e.file;
 }
 
+fs::path DensePath(const fs::path& root, const Entry& e) { return root / kDenseFolder / e.file; }
+
 bool PngSize(const fs::path& p, int* w, int* h) {
   std::ifstream in(p, std::ios::binary);
   unsigned char b[24] = {};
@@ -109,6 +111,19 @@ void CheckSound(const Entry& e, const fs::path& p, std::vector<std::string>* pro
   }
 }
 
+void CheckPictureSize(const std::string& name, const fs::path& p, int width, int height,
+                      std::vector<std::string>* problems) {
+  int w = 0, h = 0;
+  if (!PngSize(p, &w, &h)) {
+    problems->push_back("not a PNG: " + name);
+  } else if (w != width || h != height) {
+    std::ostringstream s;
+    s << "wrong size: " << name << " is " << w << "x" << h << ", expected " << width << "x"
+      << height;
+    problems->push_back(s.str());
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs::path& dir) {
@@ -117,6 +132,8 @@ std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs:
   // Every sound the game names is its own file: two names never carry the same sound (where the
   // game wants one sound twice it names the same file twice).
   std::map<std::string, std::string> soundByContent;
+  std::error_code dirEc;
+  const bool dense = fs::is_directory(dir / kDenseFolder, dirEc);
   for (const auto& e : manifest) {
     if (e.kind == "runtime") continue;  // written by the game itself
     fs::path p = PackPath(dir, e);
@@ -135,14 +152,16 @@ std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs:
       CheckSound(e, p, &problems);
     }
     if (e.kind == "picture") {
-      int w = 0, h = 0;
-      if (!PngSize(p, &w, &h)) {
-        problems.push_back("not a PNG: " + e.file);
-      } else if (w != e.width || h != e.height) {
-        std::ostringstream s;
-        s << "wrong size: " << e.file << " is " << w << "x" << h << ", expected " << e.width << "x"
-          << e.height;
-        problems.push_back(s.str());
+      CheckPictureSize(e.file, p, e.width, e.height, &problems);
+      // The 2x pictures, when the pack has them: every picture, at twice its size.
+      if (dense) {
+        const fs::path d = DensePath(dir, e);
+        expected.insert(d.lexically_normal());
+        if (!fs::is_regular_file(d, ec))
+          problems.push_back("missing: " + fs::relative(d, dir).string());
+        else
+          CheckPictureSize(fs::relative(d, dir).string(), d, e.width * kDenseScale,
+                           e.height * kDenseScale, &problems);
       }
     }
   }
