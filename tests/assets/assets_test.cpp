@@ -291,6 +291,11 @@ void ResizePicture(const fs::path& d) {
   fs::copy_file(d / "images" / "BV_DoneSign.png", d / "images" / "BV_ProgressStar.png",
                 fs::copy_options::overwrite_existing);
 }
+// A 2x picture that is not twice its picture's size.
+void Resize2xPicture(const fs::path& d) {
+  fs::copy_file(d / "images" / "arrow.png", d / "images-2x" / "arrow.png",
+                fs::copy_options::overwrite_existing);
+}
 void AddUnknown(const fs::path& d) { std::ofstream(d / "images" / "Stray.png") << "x"; }
 void BreakPng(const fs::path& d) { std::ofstream(d / "images" / "home.png") << "not a png"; }
 // Two names the game plays as two different sounds carrying one file.
@@ -323,6 +328,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Damage{"RemovedSound", RemoveSound, "missing: Tap Button New.mp3"},
                       Damage{"RemovedPicture", RemovePicture, "missing: images/arrow.png"},
                       Damage{"ResizedPicture", ResizePicture, "wrong size: BV_ProgressStar.png"},
+                      Damage{"Resized2xPicture", Resize2xPicture,
+                             "wrong size: images-2x/arrow.png is 56x72, expected 112x144"},
                       Damage{"UnknownFile", AddUnknown, "unknown: images/Stray.png"},
                       Damage{"NotAPng", BreakPng, "not a PNG: home.png"},
                       Damage{"SameSound", SameSound, "same file: "},
