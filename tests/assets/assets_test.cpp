@@ -302,6 +302,12 @@ void BreakPng(const fs::path& d) { std::ofstream(d / "images" / "home.png") << "
 void SameSound(const fs::path& d) {
   fs::copy_file(d / "Spa_shower.mp3", d / "Shower.mp3", fs::copy_options::overwrite_existing);
 }
+// Two pictures that must differ (two germs) carrying one file; the pack's own pictures that
+// are one on purpose (the cat's and the dog's craft items) pass.
+void SamePicture(const fs::path& d) {
+  fs::copy_file(d / "images" / "BV_Germs1.png", d / "images" / "BV_Germs2.png",
+                fs::copy_options::overwrite_existing);
+}
 // An effect far quieter than the others.
 void QuietSound(const fs::path& d) {
   biscuit::assets::Pcm pcm(44100 / 4);
@@ -333,6 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"UnknownFile", AddUnknown, "unknown: images/Stray.png"},
                       Damage{"NotAPng", BreakPng, "not a PNG: home.png"},
                       Damage{"SameSound", SameSound, "same file: "},
+                      Damage{"SamePicture", SamePicture,
+                             "same picture: BV_Germs1.png and BV_Germs2.png"},
                       Damage{"QuietSound", QuietSound, "loudness: Drop.mp3"},
                       Damage{"GappedLoop", GappedLoop, "loop seam: Dryer.mp3: silence"},
                       Damage{"ClickingLoop", ClickingLoop, "loop seam: HairTrimmer.mp3: click"}),
