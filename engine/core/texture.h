@@ -79,8 +79,8 @@ class TextureCache {
   void setDensity(float pixelsPerPoint, const std::string& packFolder = {},
                   const std::string& denseFolder = {});
   float pixelsPerPoint() const { return pixelsPerPoint_; }
-  // The picture found at fullPath, or its dense version. Reads no state but the density, so
-  // it may run on a loader thread.
+  // The picture found at fullPath, or its dense version. Reads only what is set at start-up
+  // (the density and the listed sizes), so it may run on a loader thread.
   Texture* load(const std::string& fullPath) const;
   // Drops entries nothing else uses.
   void removeUnused();
