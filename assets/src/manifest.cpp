@@ -206,6 +206,7 @@ std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs:
       CheckSound(e, p, &problems);
     }
     if (e.kind == "picture") {
+      CheckPictureSize(e.file, p, e.width, e.height, &problems);
       std::ifstream in(p, std::ios::binary);
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       auto& same = pictureByContent[bytes];
@@ -215,7 +216,6 @@ std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs:
           break;
         }
       same.push_back(e.file);
-      CheckPictureSize(e.file, p, e.width, e.height, &problems);
       // The 2x pictures, when the pack has them: every picture, at twice its size.
       if (dense) {
         const fs::path d = DensePath(dir, e);
