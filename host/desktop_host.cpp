@@ -153,6 +153,7 @@ bool DesktopHost::init(std::string& error) {
   d.setFrameSize({float(startW_), float(startH_)});
   d.files().setAssetRoot(assetDir());
   if (!checkPack(error)) return false;
+  useDensePictures();
   if (!opts_.dataDir.empty()) {
     if (!eng::Files::makeDirs(opts_.dataDir)) {
       error = "cannot create the data directory " + opts_.dataDir;
@@ -267,6 +268,16 @@ bool DesktopHost::checkPack(std::string& error) {
                             "); missing pictures show as placeholders");
   }
   return true;
+}
+
+void DesktopHost::useDensePictures() {
+  // A window that shows the canvas much bigger than its design size draws its pictures from
+  // the pack's 2x pictures and its labels at 2x; every size the game sees stays the same.
+  const float scale = std::min(float(renderer_->pixelWidth()) / eng::kDesignWidth,
+                               float(renderer_->pixelHeight()) / eng::kDesignHeight);
+  if (scale <= kDenseWindowScale) return;
+  const std::string root = eng::Director::get().files().assetRoot();
+  eng::Director::get().textures().setDensity(2, root + "/images", root + "/images-2x");
 }
 
 bool DesktopHost::loadReplay(std::string& error) {

@@ -110,6 +110,10 @@ class DesktopHost : public eng::DirectorObserver {
   // Checks the asset pack against its manifest and gives the texture cache the sizes of its
   // placeholders; false only when there is no pack at all.
   bool checkPack(std::string& error);
+  // Above this many output pixels per design point the 2x pictures and labels are used.
+  static constexpr float kDenseWindowScale = 1.3f;
+  // On a big output: the pack's 2x pictures (images-2x/) and labels drawn at 2x.
+  void useDensePictures();
   // Reads, checks and queues the --replay script.
   bool loadReplay(std::string& error);
   bool captureWindow(const SDL_Rect& area, const std::string& file);

@@ -111,6 +111,12 @@ constexpr std::array<float, kToolCount + 1> kShowerReach = {0, 0, 0, 120, 0, 0, 
 constexpr std::array<eng::Vec2, 3> kFirstRinseWater = {{{414, 270}, {530, 374}, {649, 284}}};
 constexpr std::array<eng::Vec2, 3> kSecondRinseWater = {{{478, 350}, {543, 380}, {608, 351}}};
 
+// The shower head's picture, big enough to take at a glance. Its spray comes out of the
+// nozzle at the bottom middle, this far below the head's centre (the head pulses around it).
+constexpr eng::Size kHeadSize{180, 140};
+constexpr float kSprayBelowCentre = 55;
+constexpr eng::Vec2 kSprayAt{kHeadSize.width / 2, kHeadSize.height / 2 - kSprayBelowCentre};
+
 // Shower heads: parked above the screen, working place, and where they leave to.
 constexpr eng::Vec2 kHeadParked{526, 1870};
 constexpr eng::Vec2 kHeadWorking{526, 570};

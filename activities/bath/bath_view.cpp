@@ -139,7 +139,7 @@ void BathView::buildTools() {
 
   for (int i = 1; i <= 2; ++i) {
     auto* spray = ParticleSystem::create("ShowerParticle.plist");
-    spray->setPosition(50, -10);
+    spray->setPosition(kSprayAt);
     spray->stopSystem();
     tray.held(i == 1 ? kFirstShower : kSecondShower)->addChild(spray);
     showerSprays[size_t(i)] = spray;

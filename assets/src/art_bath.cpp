@@ -1,6 +1,7 @@
 // The bath: tub, puppy in the tub, tools, bubbles, dirt, germs and toys.
 #include <cmath>
 
+#include "activities/bath/bath_tables.h"
 #include "art.h"
 
 namespace biscuit::assets {
@@ -212,8 +213,24 @@ const Things kTools = {{nullptr, Soap},       {nullptr, Sponge},  {nullptr, Show
                        {nullptr, Dryer}};
 constexpr ThingFn kToys[3] = {RubberDuck, Boat, Whale};
 
+// The shower head a child takes from above the tub: big, on a soft glow that says "take me",
+// its nozzle face ending just above where the bath starts its spray.
+void HeldShowerHead(const Ctx& c) {
+  const Painter& p = c.p;
+  // The glow and ring of a lit, ready tool.
+  p.Flat([&](cairo_t* k) { Ellipse(k, c.W() / 2, c.H() / 2, c.W() / 2 - 1, c.H() / 2 - 1); },
+         pal::kWhite, 0.6);
+  p.Stroke([&](cairo_t* k) { Ellipse(k, c.W() / 2, c.H() / 2, c.W() / 2 - 4, c.H() / 2 - 4); },
+           pal::kYellow, 5, 0.9);
+  // The face's rim lies at 0.86 of the box's height: 6 px above the spray.
+  const double sprayY = c.H() - bath::kSprayAt.y;
+  const double boxH = (sprayY - 6 - 4) / 0.86;
+  ShowerHead(p, 8, 4, c.W() - 16, boxH);
+}
+
 void HeldTool(const Ctx& c) {
   const Painter& p = c.p;
+  if (c.Has("BV_UseTool3")) return HeldShowerHead(c);
   if (c.Has("BV_UseTool5_1")) {  // the bottle tipped over on its side, cap to the left
     cairo_t* cr = p.cr();
     cairo_save(cr);

@@ -268,7 +268,8 @@ void HouseDeco(const Painter& p, int a, int j, double x, double y, double w, dou
           cairo_line_to(k, x + w - 4, y + h - 6);
           cairo_close_path(k);
         },
-        j == 0 ? pal::kYellow : col);
+        // Bare wood before a paint is chosen: unlike every paint on offer.
+        j == 0 ? pal::kFur : col);
     p.Stroke(
         [&](cairo_t* k) {
           // The planks stop under the gable, where the roof covers them.

@@ -169,8 +169,13 @@ void ChromeButton(const Ctx& c) {
       {"ExiteLayer_No", Glyph::kCross, pal::kRed, false},
       {"PWD_Back", Glyph::kDelete, pal::kOrange, false},
       {"MS_PlayBtnFront", Glyph::kPlay, pal::kGreen, false},
-      {"LS_PlayFront", Glyph::kPlay, pal::kGreen, false},
   };
+  if (c.stem == "LS_PlayFront") {
+    // The level card's play face: a wide green pill with a big play sign, easy to see and hit.
+    ButtonPill(c.p, {4, 4, c.W() - 8, c.H() - 6}, pal::kGreen);
+    DrawGlyph(c.p, Glyph::kPlay, c.W() / 2 + 3, c.H() / 2 - 1.5, (c.H() - 10) * 0.95);
+    return;
+  }
   for (const auto& b : kB)
     if (b.stem == c.stem) return GlyphButton(c, b.glyph, b.col, b.crossed);
   Fallback(c);

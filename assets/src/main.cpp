@@ -1,6 +1,6 @@
 // biscuit-assets: writes the game's art and sound pack, checks a pack, draws contact sheets.
 //
-//   biscuit-assets generate OUT [--manifest M] [--only SUBSTRING] [--jobs N]
+//   biscuit-assets generate OUT [--manifest M] [--only SUBSTRING] [--jobs N] [--no-2x]
 //   biscuit-assets check DIR [--manifest M]
 //   biscuit-assets contact DIR OUT [--manifest M]
 //   biscuit-assets icon OUT [SIZE]
@@ -39,6 +39,7 @@ struct Options {
   fs::path manifest = BISCUIT_ASSETS_MANIFEST;
   std::string only;
   unsigned jobs = std::max(2u, std::thread::hardware_concurrency());
+  bool dense = true;  // also the 2x pictures (--no-2x leaves them out)
 };
 
 Options Parse(int argc, char** argv) {
@@ -49,6 +50,8 @@ Options Parse(int argc, char** argv) {
       o.manifest = argv[++i];
     } else if (a == "--only" && i + 1 < argc) {
       o.only = argv[++i];
+    } else if (a == "--no-2x") {
+      o.dense = false;
     } else if (a == "--jobs" && i + 1 < argc) {
       o.jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
     } else {
@@ -60,9 +63,18 @@ Options Parse(int argc, char** argv) {
 
 Sources DefaultSources() { return {BISCUIT_FONT_FILE, BISCUIT_LICENCE_FILE, BISCUIT_EMOJI_FILE}; }
 
-void Produce(const Entry& e, const fs::path& root, const Sources& src, const fs::path& tmp) {
+// One piece of work: a file of the pack, or (dense) a picture's 2x version.
+struct Job {
+  const Entry* e;
+  bool dense;
+};
+
+void Produce(const Job& job, const fs::path& root, const Sources& src, const fs::path& tmp) {
+  const Entry& e = *job.e;
   fs::path out = PackPath(root, e);
-  if (e.kind == "picture") {
+  if (job.dense) {
+    DrawPicture(e, src, DensePath(root, e), kDenseScale);
+  } else if (e.kind == "picture") {
     DrawPicture(e, src, out);
   } else if (e.kind == "sound") {
     MakeSound(e, out, tmp);
@@ -79,18 +91,23 @@ int Generate(const Options& o) {
   if (o.args.size() < 2) return std::fprintf(stderr, "usage: generate OUT\n"), 2;
   fs::path root = o.args[1];
   auto manifest = LoadManifest(o.manifest);
-  std::vector<const Entry*> work;
+  std::vector<Job> work;
   for (const auto& e : manifest)
-    if (e.kind != "runtime" && (o.only.empty() || e.file.find(o.only) != std::string::npos))
-      work.push_back(&e);
+    if (e.kind != "runtime" && (o.only.empty() || e.file.find(o.only) != std::string::npos)) {
+      work.push_back({&e, false});
+      if (e.kind == "picture" && o.dense) work.push_back({&e, true});
+    }
   // Slow items first so the threads finish together: sounds, then big pictures.
-  std::stable_sort(work.begin(), work.end(), [](const Entry* a, const Entry* b) {
-    auto cost = [](const Entry* e) {
-      return e->kind == "sound" ? 1e9 * e->seconds : static_cast<double>(e->width) * e->height;
+  std::stable_sort(work.begin(), work.end(), [](const Job& a, const Job& b) {
+    auto cost = [](const Job& j) {
+      const double scale = j.dense ? kDenseScale * kDenseScale : 1;
+      return j.e->kind == "sound" ? 1e9 * j.e->seconds
+                                  : scale * static_cast<double>(j.e->width) * j.e->height;
     };
     return cost(a) > cost(b);
   });
-  for (const char* sub : {"", "images", "fonts"}) fs::create_directories(root / sub);
+  for (const char* sub : {"", "images", "fonts", o.dense ? kDenseFolder : ""})
+    fs::create_directories(root / sub);
   fs::path tmp = root / ".tmp";
   fs::create_directories(tmp);
   const Sources src = DefaultSources();
@@ -100,10 +117,10 @@ int Generate(const Options& o) {
   auto worker = [&] {
     for (size_t i; (i = next++) < work.size();) {
       try {
-        Produce(*work[i], root, src, tmp);
+        Produce(work[i], root, src, tmp);
       } catch (const std::exception& ex) {
         std::lock_guard lock(err_mutex);
-        errors.push_back(work[i]->file + ": " + ex.what());
+        errors.push_back(work[i].e->file + (work[i].dense ? " (2x)" : "") + ": " + ex.what());
       }
     }
     ReleaseThreadFonts();
@@ -157,8 +174,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "biscuit-assets: %s\n", ex.what());
     return 1;
   }
-  std::fprintf(stderr,
-               "usage: biscuit-assets generate OUT [--only TEXT] [--jobs N] | check DIR | "
-               "contact DIR OUT | icon OUT [SIZE]   (all take --manifest FILE)\n");
+  std::fprintf(
+      stderr,
+      "usage: biscuit-assets generate OUT [--only TEXT] [--jobs N] [--no-2x] | check DIR | "
+      "contact DIR OUT | icon OUT [SIZE]   (all take --manifest FILE)\n");
   return 2;
 }

@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -62,6 +63,8 @@ fs::path PackPath(const fs::path& root, const Entry& e) {
   return root / e.file;
 }
 
+fs::path DensePath(const fs::path& root, const Entry& e) { return root / kDenseFolder / e.file; }
+
 bool PngSize(const fs::path& p, int* w, int* h) {
   std::ifstream in(p, std::ios::binary);
   unsigned char b[24] = {};
@@ -109,14 +112,82 @@ void CheckSound(const Entry& e, const fs::path& p, std::vector<std::string>* pro
   }
 }
 
+// Pictures that are one picture on purpose. Two names may share a file when both match one
+// rule's pattern and give the same key (the rule's format applied to the name); any other two
+// pictures that are the same file are a mistake (an item that looks like another, a choice
+// that changes nothing).
+struct SameOnPurpose {
+  const char* pattern;
+  const char* key;
+};
+constexpr SameOnPurpose kSameOnPurpose[] = {
+    // The craft corner's items are the same for the cat and the dog.
+    {R"(Craft_(UseItem|ThumbItem)_(?:Cat|Dog)(.*))", "$1$2"},
+    // Every nail looks the same, long and clipped.
+    {R"(CV_Nail[0-9]+_([0-9]+)\.png)", "$1"},
+    // Healed bones are all cream.
+    {R"(Surgery_BoneUse[0-9]+\.png)", ""},
+    // Soap and sponge raise the same bubbles.
+    {R"(BV_(ShopBubble[0-9]+|SpunchBubble)\.png)", ""},
+    // The lit tool plate is warm yellow in every scene.
+    {R"((BV_PanelBtn2|CV_ToolBtn2|DH_Btn2|EV_Btn2|SV_Btn1|Surgery_Btn2)\.png)", ""},
+    // The bath's dirt is the dirt the vet plucks.
+    {R"((?:BV_BodyDirt|CV_PluckerDirt)([0-9]+)\.png)", "$1"},
+    // Tools the vet and the surgery share.
+    {R"(CV_MainIcon2\.png|Surgery_ToolThumb4\.png)", ""},
+    {R"(CV_MainIcon3\.png|Surgery_ToolThumb5\.png)", ""},
+    {R"(CV_UseTool2\.png|Surgery_UseTool4\.png)", ""},
+    {R"(CV_RedHead\.png|Surgery_RedHead\.png)", ""},
+    // A cake ingredient's button shows the ingredient the hand takes.
+    {R"(EV_Cake_(?:Use)?Tool([0-9]+)\.png)", "$1"},
+    // One shine lies over every hairstyle's cap; the flying copy is the hairstyle itself.
+    {R"(SV_UseItem3_[0-9]+_1\.png)", ""},
+    {R"((?:SV_MoveHair_|SV_UseItem3_)([0-9]+)\.png)", "$1"},
+    // Trimmed tufts come in two looks; water drips alike; both brushes take colour alike.
+    {R"(SV_TrimmerHair[0-9]+\.png)", ""},
+    {R"(DH_WaterSplash[0-9]+\.png)", ""},
+    {R"(Paint_Brush[0-9]+_Color\.png)", ""},
+};
+
+bool SameOnPurposePair(const std::string& a, const std::string& b) {
+  static const std::vector<std::regex> rules = [] {
+    std::vector<std::regex> v;
+    for (const auto& r : kSameOnPurpose) v.emplace_back(r.pattern);
+    return v;
+  }();
+  for (size_t i = 0; i < rules.size(); ++i)
+    if (std::regex_match(a, rules[i]) && std::regex_match(b, rules[i]) &&
+        std::regex_replace(a, rules[i], kSameOnPurpose[i].key) ==
+            std::regex_replace(b, rules[i], kSameOnPurpose[i].key))
+      return true;
+  return false;
+}
+
+void CheckPictureSize(const std::string& name, const fs::path& p, int width, int height,
+                      std::vector<std::string>* problems) {
+  int w = 0, h = 0;
+  if (!PngSize(p, &w, &h)) {
+    problems->push_back("not a PNG: " + name);
+  } else if (w != width || h != height) {
+    std::ostringstream s;
+    s << "wrong size: " << name << " is " << w << "x" << h << ", expected " << width << "x"
+      << height;
+    problems->push_back(s.str());
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs::path& dir) {
   std::vector<std::string> problems;
   std::set<fs::path> expected;
   // Every sound the game names is its own file: two names never carry the same sound (where the
-  // game wants one sound twice it names the same file twice).
+  // game wants one sound twice it names the same file twice). So is every picture, but for the
+  // ones that are the same on purpose.
   std::map<std::string, std::string> soundByContent;
+  std::map<std::string, std::vector<std::string>> pictureByContent;
+  std::error_code dirEc;
+  const bool dense = fs::is_directory(dir / kDenseFolder, dirEc);
   for (const auto& e : manifest) {
     if (e.kind == "runtime") continue;  // written by the game itself
     fs::path p = PackPath(dir, e);
@@ -135,14 +206,25 @@ std::vector<std::string> CheckPack(const std::vector<Entry>& manifest, const fs:
       CheckSound(e, p, &problems);
     }
     if (e.kind == "picture") {
-      int w = 0, h = 0;
-      if (!PngSize(p, &w, &h)) {
-        problems.push_back("not a PNG: " + e.file);
-      } else if (w != e.width || h != e.height) {
-        std::ostringstream s;
-        s << "wrong size: " << e.file << " is " << w << "x" << h << ", expected " << e.width << "x"
-          << e.height;
-        problems.push_back(s.str());
+      CheckPictureSize(e.file, p, e.width, e.height, &problems);
+      std::ifstream in(p, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      auto& same = pictureByContent[bytes];
+      for (const std::string& other : same)
+        if (!SameOnPurposePair(other, e.file)) {
+          problems.push_back("same picture: " + other + " and " + e.file);
+          break;
+        }
+      same.push_back(e.file);
+      // The 2x pictures, when the pack has them: every picture, at twice its size.
+      if (dense) {
+        const fs::path d = DensePath(dir, e);
+        expected.insert(d.lexically_normal());
+        if (!fs::is_regular_file(d, ec))
+          problems.push_back("missing: " + fs::relative(d, dir).string());
+        else
+          CheckPictureSize(fs::relative(d, dir).string(), d, e.width * kDenseScale,
+                           e.height * kDenseScale, &problems);
       }
     }
   }

@@ -22,6 +22,11 @@ std::vector<Entry> LoadManifest(const std::filesystem::path& path);
 
 // Where the sub-folders of the pack live relative to its root.
 std::filesystem::path PackPath(const std::filesystem::path& root, const Entry& e);
+// The folder of the 2x pictures (every picture at twice its size each way, for big windows).
+inline constexpr const char* kDenseFolder = "images-2x";
+inline constexpr int kDenseScale = 2;
+// Where a picture's 2x version lives.
+std::filesystem::path DensePath(const std::filesystem::path& root, const Entry& e);
 
 struct Sources {
   std::filesystem::path font;     // rounded bold TTF copied into fonts/
@@ -29,8 +34,10 @@ struct Sources {
   std::filesystem::path emoji;    // colour emoji font used for pictograms
 };
 
-// Renders one picture into a PNG file of exactly e.width x e.height pixels.
-void DrawPicture(const Entry& e, const Sources& src, const std::filesystem::path& out);
+// Renders one picture into a PNG file of exactly e.width x e.height pixels, times `scale`:
+// the same drawing at `scale` times the pixels each way.
+void DrawPicture(const Entry& e, const Sources& src, const std::filesystem::path& out,
+                 int scale = 1);
 // Draws the application icon (the puppy's head on a rounded tile) as a size x size PNG.
 void DrawIcon(int size, const Sources& src, const std::filesystem::path& out);
 // Synthesises one sound and writes it as MP3.

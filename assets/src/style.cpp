@@ -433,7 +433,9 @@ void Background(const Ctx& c, const Place& pl) {
           p.Stroke([&](cairo_t* k) { cairo_arc(k, W * 0.3, H * 0.8, 430 - i * 22, kPi, 2 * kPi); },
                    kBands[i], 22, 0.45);
       }
-      p.Flat([&](cairo_t* k) { Ellipse(k, W * 0.82, H * 0.18, 70, 70); }, pal::kYellow);
+      // The sun; in the dog house it keeps clear of the rate and next buttons at the top right.
+      const double sunX = c.Has("DH_BG") ? W * 0.64 : W * 0.82;
+      p.Flat([&](cairo_t* k) { Ellipse(k, sunX, H * 0.18, 70, 70); }, pal::kYellow);
       for (int i = 0; i < 5; ++i)
         p.Shape(
             [&](cairo_t* k) {

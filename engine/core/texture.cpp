@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
@@ -13,7 +15,8 @@ namespace eng {
 
 void (*Texture::releaseGpu)(Texture*) = nullptr;
 
-Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
+Texture::Texture(SDL_Surface* surface, std::string name, float pixelsPerPoint)
+    : name_(std::move(name)) {
   if (!surface) return;
   if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -25,6 +28,8 @@ Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)
     w_ = surface_->w;
     h_ = surface_->h;
   }
+  const float ppp = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+  points_ = {float(w_) / ppp, float(h_) / ppp};
 }
 
 Texture::~Texture() {
@@ -32,10 +37,10 @@ Texture::~Texture() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-Texture* Texture::fromFile(const std::string& fullPath) {
+Texture* Texture::fromFile(const std::string& fullPath, float pixelsPerPoint) {
   SDL_Surface* s = IMG_Load(fullPath.c_str());
   if (!s) return nullptr;
-  return make<Texture>(s, fullPath);
+  return make<Texture>(s, fullPath, pixelsPerPoint);
 }
 
 Texture* Texture::placeholder(Size size, const std::string& name) {
@@ -67,12 +72,51 @@ uint8_t Texture::alphaAt(int x, int y) const {
   return row[size_t(x) * 4 + 3];
 }
 
+uint8_t Texture::alphaAtPoint(Vec2 p) const {
+  if (p.x < 0 || p.y < 0 || p.x >= points_.width || p.y >= points_.height) return 0;
+  return alphaAt(int(p.x * float(w_) / points_.width), int(p.y * float(h_) / points_.height));
+}
+
+namespace {
+std::string normalFolder(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().string();
+}
+}  // namespace
+
+void TextureCache::setDensity(float pixelsPerPoint, const std::string& packFolder,
+                              const std::string& denseFolder) {
+  pixelsPerPoint_ = pixelsPerPoint > 1 ? pixelsPerPoint : 1;
+  const bool dense = pixelsPerPoint_ > 1 && !packFolder.empty() && !denseFolder.empty();
+  packFolder_ = dense ? normalFolder(packFolder) : std::string();
+  denseFolder_ = dense ? normalFolder(denseFolder) : std::string();
+}
+
+Texture* TextureCache::load(const std::string& fullPath) const {
+  if (!denseFolder_.empty()) {
+    const std::filesystem::path p = std::filesystem::path(fullPath).lexically_normal();
+    if (p.parent_path().string() == packFolder_) {
+      const std::string dense = denseFolder_ + "/" + p.filename().string();
+      // Named as the pack's own picture: what it shows is the same. One of another size than
+      // the manifest lists (times the density) is not its 2x picture; the pack's own is used.
+      if (SDL_Surface* s = Files::exists(dense) ? IMG_Load(dense.c_str()) : nullptr) {
+        auto listed = placeholderSizes_.find(p.filename().string());
+        if (listed == placeholderSizes_.end() ||
+            (s->w == int(std::lround(listed->second.width * pixelsPerPoint_)) &&
+             s->h == int(std::lround(listed->second.height * pixelsPerPoint_))))
+          return make<Texture>(s, fullPath, pixelsPerPoint_);
+        SDL_FreeSurface(s);
+      }
+    }
+  }
+  return Texture::fromFile(fullPath);
+}
+
 Texture* TextureCache::get(const std::string& file) {
   if (file.empty()) return nullptr;
   auto it = cache_.find(file);
   if (it != cache_.end()) return it->second.get();
   std::string path = Director::get().files().fullPath(file);
-  Texture* t = path.empty() ? nullptr : Texture::fromFile(path);
+  Texture* t = path.empty() ? nullptr : load(path);
   if (!t) {
     auto listed = placeholderSizes_.find(file);
     if (listed == placeholderSizes_.end()) return nullptr;

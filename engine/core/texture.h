@@ -14,23 +14,37 @@ namespace eng {
 
 // A picture: its pixels on the CPU (RGBA, 8 bits each) and, once drawn, a GPU copy owned by the
 // renderer. Sprites keep their texture alive after the cache drops it.
+//
+// A picture may hold more pixels than the points it covers (the 2x pictures of big windows):
+// width() and height() count pixels, for the renderers; size() is in points, and is what
+// every node, hit test and layout sees, the same at every density.
 class Texture : public RefCounted {
  public:
   // Takes ownership of the surface (converted to RGBA32 if needed). A null surface gives a 0x0
-  // texture.
-  explicit Texture(SDL_Surface* surface, std::string name = {});
+  // texture. The picture covers its pixel size divided by pixelsPerPoint.
+  explicit Texture(SDL_Surface* surface, std::string name = {}, float pixelsPerPoint = 1);
   ~Texture() override;
-  static Texture* fromFile(const std::string& fullPath);
+  static Texture* fromFile(const std::string& fullPath, float pixelsPerPoint = 1);
   // A picture that plainly stands in for a missing one: a pale rose plate with a border and a
   // cross, of the given size.
   static Texture* placeholder(Size size, const std::string& name);
+  // Pixels.
   int width() const { return w_; }
   int height() const { return h_; }
-  Size size() const { return {float(w_), float(h_)}; }
+  // Points.
+  Size size() const { return points_; }
+  float pixelsPerPoint() const {
+    return w_ > 0 && points_.width > 0 ? float(w_) / points_.width : 1;
+  }
+  // Makes the picture cover exactly `points` (a label drawn at a higher density keeps the
+  // size it has at 1x).
+  void setSize(Size points) { points_ = points; }
   const std::string& name() const { return name_; }
   SDL_Surface* surface() const { return surface_; }
-  // Pixel alpha at (x, y) counted from the top-left; 0 outside.
+  // Pixel alpha at pixel (x, y) counted from the top-left; 0 outside.
   uint8_t alphaAt(int x, int y) const;
+  // Pixel alpha under the point p, in points counted from the top-left; 0 outside.
+  uint8_t alphaAtPoint(Vec2 p) const;
   // Bumped whenever the pixels change, so the renderer re-uploads.
   uint32_t version() const { return version_; }
   void markChanged() { ++version_; }
@@ -42,6 +56,7 @@ class Texture : public RefCounted {
  private:
   SDL_Surface* surface_ = nullptr;
   int w_ = 0, h_ = 0;
+  Size points_;
   std::string name_;
   uint32_t version_ = 1;
 };
@@ -57,6 +72,16 @@ class TextureCache {
   void setPlaceholderSizes(std::unordered_map<std::string, Size> sizes) {
     placeholderSizes_ = std::move(sizes);
   }
+  // Pictures at a higher density for big windows: with pixelsPerPoint above 1, a picture of
+  // packFolder is loaded from denseFolder (same file name, pixelsPerPoint times as many pixels
+  // each way) when it is there. Labels are drawn at pixelsPerPoint too. 1 (the default) loads
+  // the pack as it is.
+  void setDensity(float pixelsPerPoint, const std::string& packFolder = {},
+                  const std::string& denseFolder = {});
+  float pixelsPerPoint() const { return pixelsPerPoint_; }
+  // The picture found at fullPath, or its dense version. Reads only what is set at start-up
+  // (the density and the listed sizes), so it may run on a loader thread.
+  Texture* load(const std::string& fullPath) const;
   // Drops entries nothing else uses.
   void removeUnused();
   // Drops every entry; live sprites keep their pictures, later loads read the file again.
@@ -69,6 +94,8 @@ class TextureCache {
   std::unordered_map<std::string, Ptr<Texture>> cache_;
   std::unordered_map<std::string, Size> placeholderSizes_;
   std::unordered_set<std::string> reported_;
+  float pixelsPerPoint_ = 1;
+  std::string packFolder_, denseFolder_;
 };
 
 }  // namespace eng

@@ -49,24 +49,30 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::render() {
-  TTF_Font* f = openFont(font_, fontSize_);
-  if (!f || text_.empty()) {
-    texture_.reset();
-    size_ = {};
-    return;
-  }
+  texture_.reset();
+  size_ = {};
+  if (text_.empty()) return;
   // Wrap length 0: lines break only at the text's own newlines.
-  SDL_Surface* s =
-      TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-  if (!s) {
-    texture_.reset();
-    size_ = {};
-    return;
-  }
+  auto draw = [this](float size) -> SDL_Surface* {
+    TTF_Font* f = openFont(font_, size);
+    return f ? TTF_RenderUTF8_Blended_Wrapped(f, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0)
+             : nullptr;
+  };
+  SDL_Surface* s = draw(fontSize_);
+  if (!s) return;
   auto* t = new Texture(s, "label:" + text_);
   texture_ = t;
   t->release();
   size_ = t->size();
+  // On a big window the text is drawn again at the window's density, keeping its 1x size.
+  const float ppp = Director::get().textures().pixelsPerPoint();
+  if (ppp <= 1) return;
+  if (SDL_Surface* dense = draw(fontSize_ * ppp)) {
+    auto* d = new Texture(dense, "label:" + text_, ppp);
+    d->setSize(size_);
+    texture_ = d;
+    d->release();
+  }
 }
 
 void Label::closeFonts() {

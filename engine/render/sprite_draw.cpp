@@ -7,7 +7,8 @@ namespace eng {
 void Sprite::draw(DrawContext& ctx, const Affine& world) {
   Texture* t = texture_.get();
   if (!t || t->width() <= 0 || t->height() <= 0) return;
-  float w = float(t->width()), h = float(t->height());
+  // The picture covers its size in points, however many pixels it holds.
+  const float w = t->size().width, h = t->size().height;
   // Flips mirror the picture inside the quad, so children keep their places.
   float u0 = flipX_ ? 1.0f : 0.0f, u1 = 1.0f - u0;
   float vTop = flipY_ ? 1.0f : 0.0f, vBottom = 1.0f - vTop;

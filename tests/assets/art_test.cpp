@@ -17,12 +17,24 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kImages = fs::path(BISCUIT_PACK_DIR) / "images";
+const fs::path kImages2x = fs::path(BISCUIT_PACK_DIR) / "images-2x";
 
 // A picture of the pack, its pixels readable as straight (not premultiplied) RGBA.
 class Picture {
  public:
-  explicit Picture(const std::string& file)
-      : s_(cairo_image_surface_create_from_png((kImages / file).c_str())) {
+  explicit Picture(const std::string& file, const fs::path& folder = kImages)
+      : s_(cairo_image_surface_create_from_png((folder / file).c_str())) {
+    cairo_surface_flush(s_);
+  }
+  // The picture stretched smoothly to `scale` times its size.
+  Picture(const Picture& small, int scale)
+      : s_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, small.w() * scale, small.h() * scale)) {
+    cairo_t* cr = cairo_create(s_);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, small.s_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
     cairo_surface_flush(s_);
   }
   ~Picture() { cairo_surface_destroy(s_); }
@@ -160,6 +172,55 @@ TEST(Art, ThingsAChildHandlesFillTheirPictures) {
     const double fw = (x1 - x0 + 1.0) / p.w(), fh = (y1 - y0 + 1.0) / p.h();
     EXPECT_GE(std::max(fw, fh), 0.85) << file << " fills " << fw << " x " << fh;
     EXPECT_GE(std::min(fw, fh), 0.5) << file << " fills " << fw << " x " << fh;
+  }
+}
+
+// The 2x pictures of big windows are the same drawings drawn at twice the size, not the 1x
+// pictures stretched: an outline's soft edge stays as many pixels wide (so half as wide on the
+// screen; a stretched picture's is twice as wide), and brought back down to 1x they look as
+// the 1x pictures do.
+TEST(Art, TwoTimesPicturesAreSharperDrawingsOfTheSamePictures) {
+  // Drawn shapes, the puppy, text, and an emoji.
+  for (const char* file : {"home.png", "BV_Charecter.png", "BV_ToolImg1.png", "arrow.png",
+                           "PWD_Btn.png", "Playing_BoardBrush.png"}) {
+    SCOPED_TRACE(file);
+    Picture one(file), two(file, kImages2x);
+    ASSERT_TRUE(one.ok() && two.ok());
+    ASSERT_EQ(two.w(), 2 * one.w());
+    ASSERT_EQ(two.h(), 2 * one.h());
+    // The mean width in pixels of the left edge, from clear to solid, over the rows that have
+    // a solid pixel.
+    auto edge = [](const Picture& p) {
+      double sum = 0;
+      int rows = 0;
+      for (int y = 0; y < p.h(); ++y) {
+        int first = -1;
+        for (int x = 0; x < p.w(); ++x) {
+          if (first < 0 && p.alpha(x, y) > 8) first = x;
+          if (p.alpha(x, y) >= 247) {
+            sum += x - first;
+            ++rows;
+            break;
+          }
+        }
+      }
+      return rows ? sum / rows : 0.0;
+    };
+    const double edgeRatio = edge(two) / std::max(0.5, edge(one));
+    EXPECT_LT(edgeRatio, 1.5) << edge(one) << " px at 1x, " << edge(two) << " px at 2x";
+    // The measure tells them apart: the 1x picture stretched has edges over twice as wide.
+    EXPECT_GT(edge(Picture(one, 2)) / std::max(0.5, edge(one)), 2.5);
+    // Each 2x2 block averaged (premultiplied) against the 1x pixel.
+    double diff = 0;
+    for (int y = 0; y < one.h(); ++y)
+      for (int x = 0; x < one.w(); ++x)
+        for (int shift = 0; shift < 32; shift += 8) {
+          double sum = 0;
+          for (int k = 0; k < 4; ++k) sum += (two.px(2 * x + k % 2, 2 * y + k / 2) >> shift) & 0xff;
+          diff += std::abs(sum / 4 - double((one.px(x, y) >> shift) & 0xff));
+        }
+    const double meanDiff = diff / (4.0 * one.w() * one.h());
+    EXPECT_LT(meanDiff, 4.0);
   }
 }
 

@@ -291,11 +291,22 @@ void ResizePicture(const fs::path& d) {
   fs::copy_file(d / "images" / "BV_DoneSign.png", d / "images" / "BV_ProgressStar.png",
                 fs::copy_options::overwrite_existing);
 }
+// A 2x picture that is not twice its picture's size.
+void Resize2xPicture(const fs::path& d) {
+  fs::copy_file(d / "images" / "arrow.png", d / "images-2x" / "arrow.png",
+                fs::copy_options::overwrite_existing);
+}
 void AddUnknown(const fs::path& d) { std::ofstream(d / "images" / "Stray.png") << "x"; }
 void BreakPng(const fs::path& d) { std::ofstream(d / "images" / "home.png") << "not a png"; }
 // Two names the game plays as two different sounds carrying one file.
 void SameSound(const fs::path& d) {
   fs::copy_file(d / "Spa_shower.mp3", d / "Shower.mp3", fs::copy_options::overwrite_existing);
+}
+// Two pictures that must differ (two germs) carrying one file; the pack's own pictures that
+// are one on purpose (the cat's and the dog's craft items) pass.
+void SamePicture(const fs::path& d) {
+  fs::copy_file(d / "images" / "BV_Germs1.png", d / "images" / "BV_Germs2.png",
+                fs::copy_options::overwrite_existing);
 }
 // An effect far quieter than the others.
 void QuietSound(const fs::path& d) {
@@ -323,9 +334,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Damage{"RemovedSound", RemoveSound, "missing: Tap Button New.mp3"},
                       Damage{"RemovedPicture", RemovePicture, "missing: images/arrow.png"},
                       Damage{"ResizedPicture", ResizePicture, "wrong size: BV_ProgressStar.png"},
+                      Damage{"Resized2xPicture", Resize2xPicture,
+                             "wrong size: images-2x/arrow.png is 56x72, expected 112x144"},
                       Damage{"UnknownFile", AddUnknown, "unknown: images/Stray.png"},
                       Damage{"NotAPng", BreakPng, "not a PNG: home.png"},
                       Damage{"SameSound", SameSound, "same file: "},
+                      Damage{"SamePicture", SamePicture,
+                             "same picture: BV_Germs1.png and BV_Germs2.png"},
                       Damage{"QuietSound", QuietSound, "loudness: Drop.mp3"},
                       Damage{"GappedLoop", GappedLoop, "loop seam: Dryer.mp3: silence"},
                       Damage{"ClickingLoop", ClickingLoop, "loop seam: HairTrimmer.mp3: click"}),

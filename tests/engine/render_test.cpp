@@ -7,6 +7,7 @@
 // render_failures/ in the test's working directory (inside the build tree).
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -429,6 +430,86 @@ TEST_F(RenderTest, LabelCentresLinesAndTakesTheTextSize) {
   EXPECT_NEAR(firstInk + lastInk, pic->w, pic->w * 0.05);
   // A missing font gives an empty label that draws nothing.
   EXPECT_EQ(Label::create("x", "no such font.ttf", 20)->contentSize(), Size());
+}
+
+// --- Pictures at 2x ---------------------------------------------------------------------------
+
+// A big window's 2x pictures and labels hold twice the pixels each way and cover the same
+// points: nodes, sizes and hit tests see the 1x sizes, and the renderer draws their pixels.
+TEST_F(RenderTest, TwoTimesPicturesAndLabelsKeepTheirSizesInPoints) {
+  const fs::path root = fs::temp_directory_path() / ("biscuit-dense-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "images");
+  fs::create_directories(root / "images-2x");
+  // Columns of one pixel, alternately ink and clear, so drawing at 1:1 shows each one.
+  auto stripes = [](int w, int h, const fs::path& file) {
+    SurfacePtr pic(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        auto* px = static_cast<uint8_t*>(pic->pixels) + y * pic->pitch + x * 4;
+        px[0] = px[1] = px[2] = 0;
+        px[3] = x % 2 ? 0 : 255;
+      }
+    ASSERT_TRUE(savePngAtomic(pic.get(), file.string()));
+  };
+  stripes(20, 10, root / "images" / "stripes.png");
+  stripes(40, 20, root / "images-2x" / "stripes.png");
+  stripes(20, 10, root / "images" / "stale.png");
+  stripes(30, 30, root / "images-2x" / "stale.png");  // not twice the listed size: not used
+  auto& d = Director::get();
+  d.files().setAssetRoot(root.string());
+  d.files().addSearchPath("images");
+  d.textures().setPlaceholderSizes({{"stripes.png", {20, 10}}, {"stale.png", {20, 10}}});
+
+  // At 1x the pack is loaded as it is.
+  EXPECT_EQ(d.textures().get("stripes.png")->pixelsPerPoint(), 1.0f);
+  d.textures().removeAll();
+  const bool haveFont = fs::exists(kFont);
+  const Size labelAt1x = haveFont ? Label::create("Biscuit", kFont, 30)->contentSize() : Size();
+
+  d.textures().setDensity(2, (root / "images").string(), (root / "images-2x").string());
+  auto* sprite = Sprite::create("stripes.png");
+  ASSERT_NE(sprite->texture(), nullptr);
+  EXPECT_EQ(sprite->texture()->width(), 40);
+  EXPECT_EQ(sprite->texture()->pixelsPerPoint(), 2.0f);
+  EXPECT_EQ(sprite->contentSize(), Size(20, 10));
+  EXPECT_EQ(sprite->texture()->size(), Size(20, 10));
+  // Hit tests in points: point 0.75 lies in the second pixel column at 2x (clear), 0.25 in the
+  // first (ink).
+  EXPECT_EQ(sprite->texture()->alphaAtPoint({0.25f, 5}), 255);
+  EXPECT_EQ(sprite->texture()->alphaAtPoint({0.75f, 5}), 0);
+  EXPECT_EQ(sprite->texture()->alphaAtPoint({20.5f, 5}), 0);
+  EXPECT_EQ(Sprite::create("stale.png")->texture()->pixelsPerPoint(), 1.0f);
+
+  // Drawn at two output pixels a point, every picture pixel shows: the stripes alternate at
+  // every output pixel.
+  auto big = Renderer::createHeadless(2272, 1280);
+  ASSERT_NE(big, nullptr);
+  scene->addChild(backdrop({255, 255, 255, 255}));
+  sprite->setPosition(568, 320);
+  scene->addChild(sprite);
+  big->renderFrame();
+  SurfacePtr out(big->readPixels());
+  ASSERT_NE(out, nullptr);
+  const int y = 640, x0 = 1136 - 20;
+  int flips = 0;
+  for (int x = x0 + 1; x < x0 + 40; ++x) {
+    auto dark = [&](int at) {
+      return static_cast<uint8_t*>(out->pixels)[y * out->pitch + at * 4] < 128;
+    };
+    flips += dark(x) != dark(x - 1);
+  }
+  EXPECT_GE(flips, 36);
+
+  // A label drawn at 2x keeps its 1x size.
+  if (haveFont) {
+    auto* label = Label::create("Biscuit", kFont, 30);
+    EXPECT_EQ(label->contentSize(), labelAt1x);
+    EXPECT_EQ(label->texture()->size(), labelAt1x);
+    EXPECT_NEAR(label->texture()->pixelsPerPoint(), 2.0f, 0.1f);
+  }
+  d.textures().removeAll();
+  fs::remove_all(root);
 }
 
 // --- Progress bars --------------------------------------------------------------------------

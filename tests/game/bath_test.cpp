@@ -366,6 +366,12 @@ TEST_F(BathTest, ShowerHeadHeightRuleAndRelease) {
   play.wait(1.1);
   Sprite* head = v->tray.held(kFirstShower);
   ASSERT_TRUE(near(head->position(), kHeadWorking));
+  // The picture is the size the spray is placed by: the water starts under the nozzle, 55
+  // below the head's centre.
+  EXPECT_EQ(head->contentSize(), kHeadSize);
+  ASSERT_EQ(head->children().size(), 1u);
+  const Vec2 spray = head->children()[0]->position();
+  EXPECT_EQ(spray - Vec2(kHeadSize.width / 2, kHeadSize.height / 2), Vec2(0, -55));
   struct Case {
     float fingerY, headY;
     bool cancel;

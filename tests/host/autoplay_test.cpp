@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include "app/globals.h"
 #include "engine/core/director.h"
+#include "engine/core/sprite.h"
 #include "engine/platform/application.h"
 #include "engine/render/label.h"
 #include "engine/render/renderer.h"
@@ -183,6 +185,75 @@ TEST_F(AutoplayHostTest, WholeGameRunsAndItsRecordingReplaysTheSameRun) {
   EXPECT_EQ(j->at("ev").s, "autoplay");
   EXPECT_TRUE(j->at("ok").b);
   EXPECT_EQ(j->at("completes").n, 8);
+}
+
+// Every node of a tree with its place, size and picture size in points, one line each.
+void describeTree(const eng::Node* n, int depth, std::ostringstream& out) {
+  out << depth << ' ' << n->position().x << ' ' << n->position().y << ' ' << n->contentSize().width
+      << 'x' << n->contentSize().height;
+  if (auto* s = dynamic_cast<const eng::Sprite*>(n); s && s->texture())
+    out << " picture " << s->texture()->size().width << 'x' << s->texture()->size().height;
+  out << '\n';
+  for (const auto& c : n->children()) describeTree(c.get(), depth + 1, out);
+}
+
+// A big window draws the pack's 2x pictures, and the game cannot tell: the same self-play at
+// 2340x1080 with and without them touches the same places at the same times, meets the same
+// scenes, sounds and files, and ends with the same nodes of the same sizes.
+TEST_F(AutoplayHostTest, BigWindowPlaysTheSameWithThe2xPictures) {
+  ASSERT_TRUE(fs::is_directory(fs::path(BISCUIT_PACK_DIR) / "images-2x"));
+  // The pack without its 2x pictures: every other entry linked in.
+  const fs::path plain = dir / "plain-pack";
+  fs::create_directories(plain);
+  for (const auto& e : fs::directory_iterator(BISCUIT_PACK_DIR))
+    if (e.path().filename() != "images-2x")
+      fs::create_symlink(e.path(), plain / e.path().filename());
+
+  struct Run {
+    std::vector<std::string> trace;
+    std::string nodes;
+  };
+  auto play = [&](const std::string& name, const fs::path& pack, float wantDensity) {
+    Run r;
+    Options o;
+    o.autoplay = true;
+    o.width = 2340;
+    o.height = 1080;
+    o.assets = pack.string();
+    o.trace = (dir / (name + ".jsonl")).string();
+    start(o, name);
+    std::ostringstream summary;
+    EXPECT_EQ(runAutoplay(*desktop, summary, nullptr), 0) << summary.str();
+    auto& d = eng::Director::get();
+    EXPECT_EQ(d.textures().pixelsPerPoint(), 2.0f);
+    // A picture of the pack, as the game sees it now.
+    eng::Texture* home = d.textures().get("home.png");
+    EXPECT_TRUE(home && home->pixelsPerPoint() == wantDensity) << name;
+    std::ostringstream nodes;
+    if (d.runningScene()) describeTree(d.runningScene(), 0, nodes);
+    r.nodes = nodes.str();
+    desktop.reset();
+    // Paths name the run's own folders; everything else must match.
+    std::ifstream in(o.trace);
+    for (std::string line; std::getline(in, line);) {
+      for (const std::string& own : {pack.string(), (dir / name).string()})
+        for (size_t at; (at = line.find(own)) != std::string::npos;)
+          line.replace(at, own.size(), "<dir>");
+      // The clock may differ: the summary's wall time, the date in saved pictures' names.
+      static const std::regex clock("\"wall\":[0-9.]+|-[0-9]{8}-[0-9]{6}");
+      line = std::regex_replace(line, clock, "<clock>");
+      r.trace.push_back(line);
+    }
+    return r;
+  };
+  const Run sharp = play("sharp", BISCUIT_PACK_DIR, 2);
+  const Run plainRun = play("plain", plain, 1);
+  ASSERT_GT(sharp.trace.size(), 1000u);
+  ASSERT_EQ(sharp.trace.size(), plainRun.trace.size());
+  for (size_t i = 0; i < sharp.trace.size(); ++i)
+    ASSERT_EQ(sharp.trace[i], plainRun.trace[i]) << "line " << i;
+  EXPECT_GT(sharp.nodes.size(), 100u);
+  EXPECT_EQ(sharp.nodes, plainRun.nodes);
 }
 
 // A damaged pack: a seeded 30 % of its files deleted, and some pictures with a garbage header,
