@@ -273,9 +273,11 @@ TEST_F(AutoplayHostTest, SelfPlayTracesTheSameWithAndWithoutTheLoaderThread) {
     desktop.reset();
     std::vector<std::string> lines;
     std::ifstream in(dir / (loader + ".jsonl"));
-    // The last line has the wall time.
+    // The last line has the wall time, a photo copied into the gallery the wall-clock date.
+    static const std::regex stamp("Biscuit-[0-9]{8}-[0-9]{6}");
     for (std::string line; std::getline(in, line);)
-      if (line.find("\"ev\":\"autoplay\"") == std::string::npos) lines.push_back(line);
+      if (line.find("\"ev\":\"autoplay\"") == std::string::npos)
+        lines.push_back(std::regex_replace(line, stamp, "Biscuit-(date)"));
     return std::make_pair(lines, held);
   };
   const auto [withThread, held] = traced("thread");
