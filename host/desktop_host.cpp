@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -121,6 +125,13 @@ std::string DesktopHost::assetDir() const {
 }
 
 bool DesktopHost::init(std::string& error) {
+#ifdef __GLIBC__
+  // Pictures of a few megabytes come and go with every scene. With a fixed threshold each one
+  // gets its own mapping and its memory goes back to the system when it is freed; glibc's
+  // default raises the threshold after the first big free and keeps the next ones on the heap,
+  // which then never shrinks.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // Headless runs need no display: pick SDL's dummy video driver unless one was chosen.
   if (opts_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   // Touch screens deliver fingers themselves; no mouse events made from touches, and no touches

@@ -125,6 +125,7 @@ void Director::gameEvent(const std::string& name, const std::string& detail) {
 }
 
 void Director::notifyEntered(Scene* s) {
+  enteredAt_ = time_;
   for (auto* o : std::vector<DirectorObserver*>(observers_)) o->sceneEntered(s);
 }
 
@@ -274,6 +275,7 @@ void Director::afterChanges() {
     sceneLeft_ = false;
     textures_.removeUnused();
     if (op_ != Op::Build) textures_.dropPrefetched();
+    audio_->releaseSoundsUnusedSince(enteredAt_);
   }
 }
 

@@ -176,6 +176,7 @@ class Director {
   bool holding_ = false;
   bool building_ = false;
   uint64_t heldSteps_ = 0;
+  double enteredAt_ = 0;  // game time the newest scene was entered
   Ptr<Scene> running_;
   std::vector<Ptr<Scene>> stack_;
   ActionManager actions_;
