@@ -92,6 +92,7 @@ class Renderer : public DrawContext {
   Size canvasSize() const override { return canvas_; }
   void pushLayer() override;
   Texture* popLayer() override;
+  Texture* popLayerPremultiplied() override;
   Rect lastLayerBounds() const override;
   void pushClipRect(Rect canvasRect) override;
   void popClipRect() override;
@@ -115,7 +116,7 @@ class Renderer : public DrawContext {
   void softDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend);
   void softClear(Color4B c);
   void softPushLayer();
-  Texture* softPopLayer();
+  Texture* softPopLayer(bool keepPremultiplied = false);
   void gpuDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend);
   void gpuPushLayer();
   Texture* gpuPopLayer();

@@ -18,7 +18,9 @@ namespace eng {
 namespace soft {
 namespace {
 
-enum Mode { kCopy, kNone, kBlend, kAdd, kMod, kMul };
+// kPremul is the normal blend of a picture whose pixels are premultiplied already (a layer kept
+// as it was drawn).
+enum Mode { kCopy, kNone, kBlend, kAdd, kMod, kMul, kPremul };
 
 // A picture to sample: RGBA32 rows.
 struct Source {
@@ -52,6 +54,13 @@ inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t 
     d[2] = uint8_t(std::min(255u, d[2] + b));
   } else if constexpr (M == kMod) {
     d[0] = uint8_t(r * d[0] / 255), d[1] = uint8_t(g * d[1] / 255), d[2] = uint8_t(b * d[2] / 255);
+  } else if constexpr (M == kPremul) {
+    if (a == 0) return;
+    uint32_t inv = 255 - a;
+    d[0] = uint8_t(std::min(255u, r + d[0] * inv / 255));
+    d[1] = uint8_t(std::min(255u, g + d[1] * inv / 255));
+    d[2] = uint8_t(std::min(255u, b + d[2] * inv / 255));
+    d[3] = uint8_t(std::min(255u, a + d[3] * inv / 255));
   } else if constexpr (M == kMul) {
     uint32_t inv = 255 - a;
     d[0] = uint8_t(std::min(255u, (r * d[0] + d[0] * inv) / 255));
@@ -192,6 +201,8 @@ SpanFn pickSpan(int mode) {
       return &span<kAdd, Modulate, Row>;
     case kMod:
       return &span<kMod, Modulate, Row>;
+    case kPremul:
+      return &span<kPremul, Modulate, Row>;
     default:
       return &span<kMul, Modulate, Row>;
   }
@@ -234,6 +245,8 @@ ShadedFn pickShaded(int mode) {
       return &spanShaded<kAdd>;
     case kMod:
       return &spanShaded<kMod>;
+    case kPremul:
+      return &spanShaded<kPremul>;
     default:
       return &spanShaded<kMul>;
   }
@@ -460,7 +473,7 @@ void Renderer::softPushLayer() {
   cur_ = l.picture->surface();
 }
 
-Texture* Renderer::softPopLayer() {
+Texture* Renderer::softPopLayer(bool keepPremultiplied) {
   SoftLayer& l = softLayers_[size_t(softStack_.back())];
   softStack_.pop_back();
   --depth_;
@@ -471,8 +484,9 @@ Texture* Renderer::softPopLayer() {
     return l.picture.get();
   }
   // The layer holds premultiplied colour (blending onto transparent black); pictures are
-  // straight.
-  soft::unpremultiplyRect(s, l.dirty);
+  // straight, unless the caller draws it premultiplied.
+  if (!keepPremultiplied) soft::unpremultiplyRect(s, l.dirty);
+  copyOf(l.picture.get())->premultipliedLayer = keepPremultiplied;
   l.picture->markChanged();
   if (l.dirty.empty()) {
     lastLayerBounds_ = {};
@@ -506,6 +520,18 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     GpuCopy* c = copyOf(texture);
     if (c->layer) {
       opaque = false;
+      if (c->premultipliedLayer) {
+        bool plain = mode == soft::kBlend;
+        for (int i = 0; i < nv && plain; ++i) plain = v[i].color == Color4B{};
+        if (plain) {
+          mode = soft::kPremul;
+        } else {
+          // Drawn some other way after all: back to straight alpha, once.
+          soft::unpremultiplyRect(s, {0, 0, s->w, s->h});
+          c->premultipliedLayer = false;
+          texture->markChanged();
+        }
+      }
     } else {
       if (c->opaqueVersion != texture->version()) {
         bool all = true, same = s->w > 0 && s->h > 0;
