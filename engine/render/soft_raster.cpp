@@ -113,28 +113,62 @@ inline void blendWord(uint8_t* d, uint32_t t, uint32_t o) {
   }
 }
 
-// n pixels of one colour t (its own alpha times opacity o) blended over d: blendWord<kBlend>
-// with everything but the destination worked out once, in a loop the compiler can widen.
-inline void shadeRow(uint8_t* d, int n, uint32_t t, uint32_t o) {
+// One pixel dv of a shade fill: d + (s - d) * k per channel, two channels per multiply (the
+// lanes never mix, so each channel's result depends on that channel alone).
+inline uint32_t shadeStep(uint32_t dv, uint32_t srb, uint32_t sga, uint32_t k) {
+  uint32_t drb = dv & 0x00FF00FFu, dga = (dv >> 8) & 0x00FF00FFu;
+  uint32_t rb = (((srb - drb) * k >> 8) + drb) & 0x00FF00FFu;
+  uint32_t ga = (((sga - dga) * k >> 8) + dga) & 0x00FF00FFu;
+  return rb | (ga << 8);
+}
+
+// n pixels of one colour t (its own alpha times opacity o) blended over d, times over: the
+// same pixels as blending them one by one, through one table per channel when times > 1.
+inline void shadeRows(uint8_t* px, int pitch, const PixelRect& r, uint32_t t, uint32_t o,
+                      int times) {
   uint32_t a = t >> 24;
   if (o != 255) a = a * o / 255;
   if (a == 0) return;
   const uint32_t src = (t & 0x00FFFFFFu) | 0xFF000000u;
-  if (a == 255) {
-    for (int i = 0; i < n; ++i) std::memcpy(d + size_t(i) * 4, &src, 4);
-    return;
-  }
   const uint32_t k = a + (a >> 7);
   const uint32_t srb = src & 0x00FF00FFu, sga = (src >> 8) & 0x00FF00FFu;
-  for (int i = 0; i < n; ++i) {
-    uint32_t dv;
-    std::memcpy(&dv, d + size_t(i) * 4, 4);
-    uint32_t drb = dv & 0x00FF00FFu, dga = (dv >> 8) & 0x00FF00FFu;
-    uint32_t rb = (((srb - drb) * k >> 8) + drb) & 0x00FF00FFu;
-    uint32_t ga = (((sga - dga) * k >> 8) + dga) & 0x00FF00FFu;
-    uint32_t out = rb | (ga << 8);
-    std::memcpy(d + size_t(i) * 4, &out, 4);
+  const int n = r.x1 - r.x0;
+  if (a == 255 || times == 1) {
+    for (int y = r.y0; y < r.y1; ++y) {
+      uint8_t* d = px + size_t(y) * size_t(pitch) + size_t(r.x0) * 4;
+      if (a == 255) {
+        for (int i = 0; i < n; ++i) std::memcpy(d + size_t(i) * 4, &src, 4);
+        continue;
+      }
+      for (int i = 0; i < n; ++i) {
+        uint32_t dv;
+        std::memcpy(&dv, d + size_t(i) * 4, 4);
+        uint32_t out = shadeStep(dv, srb, sga, k);
+        std::memcpy(d + size_t(i) * 4, &out, 4);
+      }
+    }
+    return;
   }
+  uint8_t table[4][256];
+  for (uint32_t v = 0; v < 256; ++v) {
+    uint32_t dv = v | v << 8 | v << 16 | v << 24;
+    for (int i = 0; i < times; ++i) dv = shadeStep(dv, srb, sga, k);
+    for (int c = 0; c < 4; ++c) table[c][v] = uint8_t(dv >> (8 * c));
+  }
+  for (int y = r.y0; y < r.y1; ++y) {
+    uint8_t* d = px + size_t(y) * size_t(pitch) + size_t(r.x0) * 4;
+    for (int i = 0; i < n * 4; i += 4) {
+      d[i] = table[0][d[i]], d[i + 1] = table[1][d[i + 1]];
+      d[i + 2] = table[2][d[i + 2]], d[i + 3] = table[3][d[i + 3]];
+    }
+  }
+}
+
+// Draws the shades waiting in p, if any.
+inline void drawPending(PendingShade& p) {
+  if (!p.px) return;
+  shadeRows(p.px, p.pitch, p.rect, p.texel, p.opacity, p.count);
+  p.px = nullptr;
 }
 
 // How a vertex colour changes the picture: not at all, only its opacity, or fully.
@@ -281,8 +315,11 @@ struct Target {
 };
 
 // An upright rectangle whose picture coordinates run along its edges: a scaled blit.
+// A one-texel picture (a shade) blended untinted waits in pending, if given, so that the same
+// shade stacked over the same pixels is drawn in one pass.
 void drawRect(const Target& tg, const Source& s, int mode, int tint, const uint8_t* c, double xl,
-              double xr, double uL, double uR, double yt, double yb, double vT, double vB) {
+              double xr, double uL, double uR, double yt, double yb, double vT, double vB,
+              PendingShade* pending) {
   if (xr <= xl || yb <= yt) return;
   int x0 = std::max(tg.clip.x0, firstCentre(xl)), x1 = std::min(tg.clip.x1, firstCentre(xr));
   int y0 = std::max(tg.clip.y0, firstCentre(yt)), y1 = std::min(tg.clip.y1, firstCentre(yb));
@@ -297,12 +334,22 @@ void drawRect(const Target& tg, const Source& s, int mode, int tint, const uint8
   if (s.w == 1 && s.h == 1 && mode == kBlend && tint != kTinted) {
     uint32_t t;
     std::memcpy(&t, s.px, 4);
-    for (int y = y0; y < y1; ++y)
-      shadeRow(tg.px + size_t(y) * size_t(tg.pitch) + size_t(x0) * 4, x1 - x0, t,
-               tint == kFaded ? c[3] : 255u);
+    const uint32_t o = tint == kFaded ? c[3] : 255u;
+    const PixelRect r{x0, y0, x1, y1};
+    if (!pending) {
+      shadeRows(tg.px, tg.pitch, r, t, o, 1);
+    } else if (pending->px == tg.px && pending->rect.x0 == x0 && pending->rect.y0 == y0 &&
+               pending->rect.x1 == x1 && pending->rect.y1 == y1 && pending->texel == t &&
+               pending->opacity == o) {
+      ++pending->count;
+    } else {
+      drawPending(*pending);
+      *pending = {tg.px, tg.pitch, r, t, o, 1};
+    }
     tg.touch(x0, y0, x1, y1);
     return;
   }
+  if (pending) drawPending(*pending);
   for (int y = y0; y < y1; ++y) {
     uint8_t* d = tg.px + size_t(y) * size_t(tg.pitch) + size_t(x0) * 4;
     int32_t v = fixed(vT + (y + 0.5 - yt) * dvdy);
@@ -445,6 +492,8 @@ int modeOf(SDL_BlendMode m) {
 
 }  // namespace
 }  // namespace soft
+
+void Renderer::flushShade() { soft::drawPending(shade_); }
 
 void Renderer::softClear(Color4B c) {
   if (!cur_) return;
@@ -625,7 +674,7 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
         bool lr = a.x < b.x, tb = a.y < c.y;
         soft::drawRect(tg, *rectSrc, m, tint, a.c, lr ? a.x : b.x, lr ? b.x : a.x, lr ? a.u : b.u,
                        lr ? b.u : a.u, tb ? a.y : c.y, tb ? c.y : a.y, tb ? a.v : c.v,
-                       tb ? c.v : a.v);
+                       tb ? c.v : a.v, &shade_);
         t += 6;
         continue;
       }
@@ -645,12 +694,14 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
           same(a.v + d.v, b.v + c.v) && std::memcmp(a.c, d.c, 4) == 0 &&
           std::memcmp(a.c, b.c, 4) == 0 && std::memcmp(a.c, c.c, 4) == 0) {
         const soft::Corner* ring[4] = {&a, &b, &d, &c};
+        soft::drawPending(shade_);
         soft::drawConvex(tg, src, m, tint, ring, 4);
         t += 6;
         continue;
       }
     }
     const soft::Corner* tri[3] = {&a, &b, &c};
+    soft::drawPending(shade_);
     soft::drawConvex(tg, src, m, tint, tri, 3);
     t += 3;
   }
