@@ -123,7 +123,8 @@ inline uint32_t shadeStep(uint32_t dv, uint32_t srb, uint32_t sga, uint32_t k) {
 }
 
 // n pixels of one colour t (its own alpha times opacity o) blended over d, times over: the
-// same pixels as blending them one by one, through one table per channel when times > 1.
+// same pixels as blending them one by one, through one table per channel from three on (a
+// table pass costs about two plain ones).
 inline void shadeRows(uint8_t* px, int pitch, const PixelRect& r, uint32_t t, uint32_t o,
                       int times) {
   uint32_t a = t >> 24;
@@ -133,19 +134,20 @@ inline void shadeRows(uint8_t* px, int pitch, const PixelRect& r, uint32_t t, ui
   const uint32_t k = a + (a >> 7);
   const uint32_t srb = src & 0x00FF00FFu, sga = (src >> 8) & 0x00FF00FFu;
   const int n = r.x1 - r.x0;
-  if (a == 255 || times == 1) {
+  if (a == 255 || times < 3) {
     for (int y = r.y0; y < r.y1; ++y) {
       uint8_t* d = px + size_t(y) * size_t(pitch) + size_t(r.x0) * 4;
       if (a == 255) {
         for (int i = 0; i < n; ++i) std::memcpy(d + size_t(i) * 4, &src, 4);
         continue;
       }
-      for (int i = 0; i < n; ++i) {
-        uint32_t dv;
-        std::memcpy(&dv, d + size_t(i) * 4, 4);
-        uint32_t out = shadeStep(dv, srb, sga, k);
-        std::memcpy(d + size_t(i) * 4, &out, 4);
-      }
+      for (int pass = 0; pass < times; ++pass)
+        for (int i = 0; i < n; ++i) {
+          uint32_t dv;
+          std::memcpy(&dv, d + size_t(i) * 4, 4);
+          uint32_t out = shadeStep(dv, srb, sga, k);
+          std::memcpy(d + size_t(i) * 4, &out, 4);
+        }
     }
     return;
   }
