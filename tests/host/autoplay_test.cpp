@@ -258,18 +258,24 @@ TEST_F(AutoplayHostTest, BigWindowPlaysTheSameWithThe2xPictures) {
 
 // The loader thread changes nothing the game does: a self-play traced with the next scene's
 // pictures decoded on the worker (the game holding while they are not in yet) and one traced
-// with every picture decoded when asked for are the same, line for line.
+// with every picture decoded when asked for are the same, line for line. In a big window, so the
+// loader decodes the 2x pictures.
 TEST_F(AutoplayHostTest, SelfPlayTracesTheSameWithAndWithoutTheLoaderThread) {
   auto traced = [&](const std::string& loader) {
     fs::remove_all(dir / "d");
     Options o;
     o.autoplay = true;
     o.loader = loader;
+    o.width = 2340;
+    o.height = 1080;
     o.trace = (dir / (loader + ".jsonl")).string();
     start(o, "d");
     std::ostringstream summary;
     EXPECT_EQ(runAutoplay(*desktop, summary), 0) << summary.str();
     const uint64_t held = eng::Director::get().heldSteps();
+    EXPECT_EQ(eng::Director::get().textures().pixelsPerPoint(), 2.0f);
+    eng::Texture* home = eng::Director::get().textures().get("home.png");
+    EXPECT_TRUE(home && home->pixelsPerPoint() == 2.0f) << loader;
     desktop.reset();
     std::vector<std::string> lines;
     std::ifstream in(dir / (loader + ".jsonl"));
