@@ -88,5 +88,10 @@ bool playStepsInOrder(PlayContext& ctx, int first, int last, bool (*step)(PlayCo
 // A context that just steps the director (tests and fast headless runs).
 class DirectPlayContext : public PlayContext {
  public:
-  void frame() override { eng::Director::get().step(1.0 / 60.0); }
+  // Frames in which the game holds for a scene's pictures pass no game time; the script does
+  // not see them.
+  void frame() override {
+    do eng::Director::get().step(1.0 / 60.0);
+    while (eng::Director::get().isHolding());
+  }
 };

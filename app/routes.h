@@ -3,6 +3,10 @@
 // nothing below the game layer knows which scene a level is.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/director.h"
 
 class PlayContext;
@@ -20,6 +24,10 @@ struct Routes {
   // craft in it through touches and comes back.
   eng::Scene* (*craftCorner)() = nullptr;
   bool (*playCraftCorner)(PlayContext&) = nullptr;
+  // The pictures a scene uses, by its class name (for decoding them before it is built), and
+  // the class name of a level index's scene.
+  std::vector<std::string> (*pictures)(std::string_view sceneName) = nullptr;
+  const char* (*levelScene)(int index) = nullptr;
 };
 
 void setRoutes(const Routes& routes);
@@ -32,3 +40,14 @@ void enterLevel(int index);
 void enterLevelSelect(eng::TransitionKind kind, float duration);
 // Replaces the running scene and any pushed under it with the main menu.
 void enterMainMenu(eng::TransitionKind kind, float duration);
+// Pushes the craft corner over the running scene.
+void enterCraftCorner(eng::TransitionKind kind, float duration);
+
+// The pictures of a scene (by class name) through the routes; empty without them.
+std::vector<std::string> scenePictures(std::string_view sceneName);
+// Starts decoding the pictures of the scene that comes next, as soon as it is known (a play
+// button pressed, a done button shown), so that it is ready when it is built.
+void prefetchLevel(int index);
+void prefetchLevelSelect();
+void prefetchMainMenu();
+void prefetchCraftCorner();

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <string>
 
 #include "engine/platform/application.h"
 #include "host/desktop_host.h"
 #include "host/options.h"
 
-int main() {
+// `bench_selfplay main` decodes every picture when it is first asked for, as before the loader.
+int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const std::filesystem::path data =
@@ -21,6 +23,8 @@ int main() {
   host::Options o;
   o.headless = o.fast = o.autoplay = o.stats = true;
   o.dataDir = data.string();
+  // As in a window: the next scene's pictures are decoded on the loader thread.
+  o.loader = argc > 1 && std::string(argv[1]) == "main" ? "main" : "thread";
   int code = 0;
   {
     host::DesktopHost desktop(o);

@@ -1,5 +1,7 @@
 #include "game/levels.h"
 
+#include "game/scene_pictures.h"
+
 #include "activities/bath/bath_play.h"
 #include "activities/bath/bath_view.h"
 #include "activities/craft/craft_play.h"
@@ -45,8 +47,11 @@ bool playCraftWithADog(PlayContext& ctx) { return playCraft(ctx); }
 
 void enterRow(int index) {
   const Level& row = kLevels[size_t(index)];
-  Director::get().replaceScene(row.create(), row.transition, row.duration);
+  Director::get().enterScene(Director::Entry::Replace, row.create, scenePictures(row.sceneName),
+                             row.transition, row.duration);
 }
+
+const char* levelScene(int index) { return kLevels[size_t(index)].sceneName; }
 
 }  // namespace
 
@@ -60,7 +65,7 @@ const Level* levelNamed(std::string_view sceneName) {
 
 void installRoutes() {
   setRoutes({&MainScreen::createScene, &LevelScreen::createScene, &enterRow,
-             &CraftMackingView::createScene, &playCraftWithADog});
+             &CraftMackingView::createScene, &playCraftWithADog, &picturesOf, &levelScene});
 }
 
 }  // namespace game

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "game/levels.h"
 #include "engine/core/director.h"
+#include "game/levels.h"
 #include "host/desktop_host.h"
 #include "host/trace.h"
 
@@ -109,6 +109,7 @@ void HostPlayContext::input(double t, const std::string& kind, eng::Vec2 layer, 
   e.pos = e.kind == ReplayEvent::Back ? eng::Vec2{} : layer;
   e.finger = finger;
   host_.recordInput(e);
+  host_.inputComing();
   eng::Vec2 canvas = host_.layerMapping().layerToCanvas(layer);
   if (e.kind == ReplayEvent::Down || e.kind == ReplayEvent::Move)
     fingers_[finger] = canvas;
@@ -129,8 +130,12 @@ void HostPlayContext::frame() {
     announced_ = lastNote();
     Trace::note(JsonLine(d.time(), "step").str("name", announced_));
   }
-  host_.frame();
-  host_.pace();
+  // Frames in which the game holds for a scene's pictures pass no game time: the script does
+  // not see them.
+  do {
+    host_.frame();
+    host_.pace();
+  } while (d.isHolding() && !host_.quitRequested());
   // In the background (the window lost focus) the game stands still: keep the window alive
   // without letting the script see those frames, then the one frame of zero time after it.
   if (host_.inBackground()) {

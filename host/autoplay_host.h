@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/autoplay.h"
 #include "app/play_script.h"
+#include "game/autoplay.h"
 
 namespace host {
 

@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -52,6 +56,8 @@ using Clock = std::chrono::steady_clock;
 
 // Game time a headless replay keeps running after its last event, so its effects show.
 constexpr double kReplayTail = 3.0;
+// What a loader without a thread may spend decoding after each frame.
+constexpr double kLoaderSlice = 0.004;
 // A replay script is text of a few lines a second; anything bigger is not one.
 constexpr size_t kMaxReplayBytes = 256u << 20;
 
@@ -119,6 +125,13 @@ std::string DesktopHost::assetDir() const {
 }
 
 bool DesktopHost::init(std::string& error) {
+#ifdef __GLIBC__
+  // Pictures of a few megabytes come and go with every scene. With a fixed threshold each one
+  // gets its own mapping and its memory goes back to the system when it is freed; glibc's
+  // default raises the threshold after the first big free and keeps the next ones on the heap,
+  // which then never shrinks.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // Headless runs need no display: pick SDL's dummy video driver unless one was chosen.
   if (opts_.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   // Touch screens deliver fingers themselves; no mouse events made from touches, and no touches
@@ -160,6 +173,17 @@ bool DesktopHost::init(std::string& error) {
       return false;
     }
     d.files().setWritableDir(opts_.dataDir);
+  }
+  // The next scene's pictures are decoded off the main thread (in slices between frames in a
+  // page); headless --fast runs may decode them as they are asked for.
+  const bool decodeAhead =
+      opts_.loader.empty() ? !(opts_.headless && opts_.fast) : opts_.loader == "thread";
+  if (decodeAhead) {
+#ifdef __EMSCRIPTEN__
+    d.textures().startLoader(eng::PictureLoader::Mode::Slices);
+#else
+    d.textures().startLoader(eng::PictureLoader::Mode::Thread);
+#endif
   }
   d.store().setPath(d.files().writableDir() + "/prefs.txt");
   d.store().load();
@@ -713,14 +737,20 @@ void DesktopHost::takeDueShots(bool atExit) {
 
 void DesktopHost::frame() {
   auto& d = eng::Director::get();
-  pumpEvents();
-  applyReplay(d.time());
+  // Input made between frames (self-play's touches) counts as part of this frame's work.
+  auto t0 = inputSince_ ? *inputSince_ : Clock::now();
+  inputSince_.reset();
+  // While the game holds for a scene's pictures no game time passes: input waits in the
+  // queue, as it would behind a long frame.
+  if (!d.isHolding()) {
+    pumpEvents();
+    applyReplay(d.time());
+  }
   // The scene may be gone after the step: keep its name.
   std::string scene;
   if (opts_.stats) scene = d.activeScene() ? d.activeScene()->className() : std::string("(none)");
   sceneEnteredInStep_ = false;
 
-  auto t0 = Clock::now();
   d.step(d.frameInterval());
   double update = secondsSince(t0);
 
@@ -739,6 +769,8 @@ void DesktopHost::frame() {
   if (opts_.stats) {
     stats_.add(scene, update, render, sceneEnteredInStep_);
   }
+  // A loader without a thread decodes between frames, a few milliseconds at a time.
+  d.textures().pumpLoader(kLoaderSlice);
   ++frames_;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ class DesktopHost : public eng::DirectorObserver {
   const std::vector<eng::Vec2>& fingerMarkers() const { return markers_; }
   // Writes an input event to the --record file (self-play's input goes through here).
   void recordInput(const ReplayEvent& e) { recorder_.write(e); }
+  // Self-play is about to deliver input outside a frame: the time it takes counts as the next
+  // frame's update (--stats).
+  void inputComing() {
+    if (!inputSince_) inputSince_ = std::chrono::steady_clock::now();
+  }
 
   // DirectorObserver: schedules the --shots pictures and marks the frame as a scene change.
   void sceneEntered(eng::Scene* s) override;
@@ -158,6 +164,7 @@ class DesktopHost : public eng::DirectorObserver {
   int shotCounter_ = 0;
   bool observing_ = false;
   bool sceneEnteredInStep_ = false;  // the last step entered a scene (for --stats)
+  std::optional<std::chrono::steady_clock::time_point> inputSince_;
   int initFailureCode_ = 1;
   std::vector<std::string> packProblems_;  // said once the trace is attached
   bool outputFailed_ = false;  // a --screenshot, --shots, --trace or --record file was not written

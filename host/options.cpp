@@ -129,6 +129,13 @@ bool parseOptions(int argc, const char* const* argv, Options& o, std::string& er
         return false;
       }
       o.seed = s;
+    } else if (a == "--loader") {
+      if (!value(v)) return false;
+      if (v != "thread" && v != "main") {
+        error = "--loader wants thread or main, not '" + v + "'";
+        return false;
+      }
+      o.loader = v;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       if (!parseScene(v, o.scene)) {
@@ -188,6 +195,9 @@ Window and running:
                      this aspect ratio when the window is resized (letterboxed)
   --seconds S        stop after S seconds of game time
   --seed N           seed of the game's random numbers
+  --loader MODE      thread: the next scene's pictures are decoded on a worker thread while
+                     the game goes on (the default, except with --headless --fast); main:
+                     each picture is decoded when it is first asked for
   --sample           show the built-in engine sample scene instead of the game
   --scene NAME       after start-up, replace the splash at once with NAME: MainScreen,
                      LevelScreen, or level0..level7 (also level0-BathView, ...), a level

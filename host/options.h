@@ -19,6 +19,9 @@ struct Options {
   std::string screenshot, shotsDir;
   std::string replay, record, trace;
   bool stats = false;
+  // --loader: "thread" decodes the next scene's pictures on a worker thread, "main" as they are
+  // asked for; empty: the thread, except with --headless --fast.
+  std::string loader;
   bool log = false;
   bool sample = false;
   bool autoplay = false;  // the game plays itself (self-play) and prints a summary

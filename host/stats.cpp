@@ -84,6 +84,7 @@ void FrameStats::add(const std::string& scene, double update, double render, boo
   it->second.frame.add(whole);
   if (sceneChange && whole > worstChange_) {
     worstChange_ = whole;
+    worstChangeUpdate_ = update;
     worstChangeFrom_ = scene;
   }
 }
@@ -135,8 +136,11 @@ void FrameStats::report(std::ostream& out) const {
     line("frame", s.frame, false);
   }
   if (!worstChangeFrom_.empty()) {
-    std::snprintf(buf, sizeof buf, "Worst scene-change frame: %.3f ms (leaving %s)\n",
-                  worstChange_ * 1e3, worstChangeFrom_.c_str());
+    std::snprintf(
+        buf, sizeof buf,
+        "Worst scene-change frame: %.3f ms (leaving %s; update %.3f ms, render %.3f ms)\n",
+        worstChange_ * 1e3, worstChangeFrom_.c_str(), worstChangeUpdate_ * 1e3,
+        (worstChange_ - worstChangeUpdate_) * 1e3);
     out << buf;
   }
   std::snprintf(buf, sizeof buf, "Peak memory: %.1f MiB\n", double(peakMemoryKiB()) / 1024.0);

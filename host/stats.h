@@ -65,7 +65,7 @@ class FrameStats {
   const Scene* find(const std::string& scene) const;
   std::map<std::string, Scene> byScene_;
   std::vector<std::string> order_;
-  double worstChange_ = 0;
+  double worstChange_ = 0, worstChangeUpdate_ = 0;
   std::string worstChangeFrom_;
 };
 

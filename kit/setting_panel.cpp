@@ -95,6 +95,11 @@ void setting_panel::levelComplete_Setting() {
   if (completed_) return;
   completed_ = true;
   Director::get().gameEvent("complete", std::to_string(whichLevel));
+  // The done button leads on: the next scene's pictures are decoded while it shows.
+  if (whichLevel + 1 > kLevelCount - 1)
+    prefetchLevelSelect();
+  else
+    prefetchLevel(whichLevel + 1);
   runAction(act::seq({act::delay(1.5f), act::call([this] {
                         doneButton_->setVisible(true);
                         doneMenu_->runAction(act::easeBackOut(act::moveTo(1.0f, donePlace())));

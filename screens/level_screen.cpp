@@ -99,6 +99,7 @@ void LevelScreen::OnButtonClick(Button* button) {
   if (leaving_) return;
   leaving_ = true;
   whichLevel = button->tag();
+  prefetchLevel(whichLevel);
   Node* card = button->parent();
   auto* particle = ParticleSystem::create("PlayParticle.plist");
   particle->setScale(1);
@@ -122,6 +123,7 @@ void LevelScreen::ReplaceView() {
 void LevelScreen::homeAction() {
   Tap_Sound();
   Scale_In_out(homeButton, 0.1f, 1);
+  prefetchMainMenu();
   scheduleOnce([](float) { enterMainMenu(TransitionKind::TiledFadeBLtoTR, 1.0f); }, "toMenu", 0.5f);
   TouchMethod(2.0f);
 }

@@ -158,6 +158,7 @@ bool MainScreen::onTouchBegan(Touch* t) {
     playParticle->setPosition(playButton->position());
     playParticle->resetSystem();
     playEffect("Sparkle_S_1.mp3");
+    prefetchLevelSelect();
     scheduleOnce([this](float) { ReplaceScene(); }, "ReplaceScene", 1.5f);
   } else if (soundIcon->boundingBox().contains(p)) {
     pulse(soundIcon);

@@ -12,6 +12,8 @@ Scene* SplashScreen::createScene() { return makeScene<SplashScreen>(); }
 
 SplashScreen::SplashScreen() {
   setName("SplashScreen");
+  // The main menu follows the loading bar: its pictures are decoded meanwhile.
+  prefetchMainMenu();
   background = createSprite(this, "SplashScreen_BG.png", {568, 320}, 1, 1, 0);
   title = createSprite(this, "SplashScreen_Title.png", {568, 430}, 1, 1, 0);
   barFrame = createSprite(this, "SplashScreen_PBack.png", {553, 230}, 1, 1, 0);

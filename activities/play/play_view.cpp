@@ -492,16 +492,14 @@ void PlayingView::openPainting() {
 }
 
 void PlayingView::openCraft() {
+  prefetchCraftCorner();
   page->setOpacity(254);
   drawingBoard->setOpacity(254);
   pageArrow->setVisible(false);
   page->runAction(act::seq({
       act::scaleTo(kPulseHalf, kPulseScale),
       act::scaleTo(kPulseHalf, 1.0f),
-      act::call([] {
-        if (auto craft = routes().craftCorner)
-          Director::get().pushScene(craft(), TransitionKind::FadeBlack, kCraftFade);
-      }),
+      act::call([] { enterCraftCorner(TransitionKind::FadeBlack, kCraftFade); }),
       // The scene stands still while the craft covers it: this runs once the craft has popped.
       act::delay(kCraftReturnDelay),
       act::call([this] { craftReturned(); }),

@@ -98,6 +98,8 @@ void Director::reset() {
   d->stack_.clear();
   d->pending_.reset();
   d->op_ = Op::None;
+  d->build_ = {};
+  d->holding_ = false;
   AutoreleasePool::drain();
   d.reset();
   AutoreleasePool::drain();
@@ -123,6 +125,7 @@ void Director::gameEvent(const std::string& name, const std::string& detail) {
 }
 
 void Director::notifyEntered(Scene* s) {
+  enteredAt_ = time_;
   for (auto* o : std::vector<DirectorObserver*>(observers_)) o->sceneEntered(s);
 }
 
@@ -183,6 +186,45 @@ void Director::popScene() {
   if (stack_.size() > 1) op_ = Op::Pop;
 }
 
+void Director::enterScene(Entry how, std::function<Scene*()> build,
+                          const std::vector<std::string>& pictures, TransitionKind kind,
+                          float duration) {
+  if (!build) return;
+  textures_.prefetch(pictures);
+  op_ = Op::Build;
+  pending_.reset();
+  build_ = {std::move(build), how, kind, duration};
+}
+
+bool Director::buildPending() {
+  if (op_ != Op::Build) return true;
+  if (textures_.loading()) {
+    holding_ = true;
+    return false;
+  }
+  holding_ = false;
+  Build b = std::move(build_);
+  build_ = {};
+  op_ = Op::None;
+  building_ = true;
+  Scene* s = b.build();
+  building_ = false;
+  // The builder may itself have asked for another change; that one wins, as it came later.
+  if (!s || op_ != Op::None) return true;
+  switch (b.how) {
+    case Entry::Replace:
+      replaceScene(s, b.kind, b.duration);
+      break;
+    case Entry::ReplaceAll:
+      replaceAllScenes(s, b.kind, b.duration);
+      break;
+    case Entry::Push:
+      pushScene(s, b.kind, b.duration);
+      break;
+  }
+  return true;
+}
+
 void Director::pause() { paused_ = true; }
 
 void Director::resume() {
@@ -203,6 +245,14 @@ Vec2 Director::canvasToPixel(Vec2 p) const {
 
 void Director::step(double dt) {
   if (paused_) return;
+  if (holding_) {
+    // The rest of the step that asked for the scene, once its pictures are in.
+    ++heldSteps_;
+    if (textures_.loading()) return;
+    applyPending();
+    afterChanges();
+    return;
+  }
   if (skipNextDt_) {
     dt = 0;
     skipNextDt_ = false;
@@ -213,12 +263,19 @@ void Director::step(double dt) {
   scheduler_.update(float(dt));
   audio_->update(time_);
   applyPending();
+  afterChanges();
+}
+
+void Director::afterChanges() {
   AutoreleasePool::drain();
   // Memory follows the scene: once a scene is gone, the pictures only it used go too (the
-  // pushed-under scene's stay, its sprites still hold them).
+  // pushed-under scene's stay, its sprites still hold them), and so do prefetched pictures
+  // nobody took, unless a scene waiting to be built still needs them.
   if (sceneLeft_) {
     sceneLeft_ = false;
     textures_.removeUnused();
+    if (op_ != Op::Build) textures_.dropPrefetched();
+    audio_->releaseSoundsUnusedSince(enteredAt_);
   }
 }
 
@@ -241,6 +298,7 @@ void Director::applyPending() {
     in->onEnterTransitionDidFinish();
     events_.setEnabled(true);
   }
+  if (!buildPending()) return;
   if (op_ == Op::None) return;
   Op op = op_;
   op_ = Op::None;

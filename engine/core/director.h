@@ -84,6 +84,21 @@ class Director {
   void pushScene(Scene* s);
   void pushScene(Scene* s, TransitionKind kind, float duration);
   void popScene();
+  // As replaceScene, replaceAllScenes or pushScene through a transition, for a scene that is
+  // not built yet: the pictures it names are prefetched (TextureCache::prefetch), and build()
+  // runs at the end of a step once the loader has decoded them. Until it has, the game holds:
+  // steps pass no game time and change nothing, and the running scene keeps being drawn, so a
+  // slow decode shows as a still picture, never as one long frame. Without a loader the scene
+  // is built at the end of the step that asked for it.
+  enum class Entry { Replace, ReplaceAll, Push };
+  void enterScene(Entry how, std::function<Scene*()> build,
+                  const std::vector<std::string>& pictures, TransitionKind kind, float duration);
+  // Waiting for a scene's pictures (see enterScene).
+  bool isHolding() const { return holding_; }
+  // Steps spent holding so far.
+  uint64_t heldSteps() const { return heldSteps_; }
+  // Inside the build() of enterScene.
+  bool isBuilding() const { return building_; }
   Scene* runningScene() const { return running_.get(); }
   // The scene the player sees: the incoming one during a transition.
   Scene* activeScene() const;
@@ -144,9 +159,24 @@ class Director {
   void notifyEntered(Scene* s);
   void notifyLeft(Scene* s);
 
-  enum class Op { None, Run, Replace, ReplaceAll, Push, Pop };
+  // Builds the scene enterScene asked for, or holds while its pictures are decoded; false
+  // while holding.
+  bool buildPending();
+  void afterChanges();
+
+  enum class Op { None, Run, Replace, ReplaceAll, Push, Pop, Build };
   Op op_ = Op::None;
   Ptr<Scene> pending_;
+  struct Build {
+    std::function<Scene*()> build;
+    Entry how = Entry::Replace;
+    TransitionKind kind = TransitionKind::FadeBlack;
+    float duration = 0;
+  } build_;
+  bool holding_ = false;
+  bool building_ = false;
+  uint64_t heldSteps_ = 0;
+  double enteredAt_ = 0;  // game time the newest scene was entered
   Ptr<Scene> running_;
   std::vector<Ptr<Scene>> stack_;
   ActionManager actions_;

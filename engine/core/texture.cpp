@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
@@ -91,23 +92,30 @@ void TextureCache::setDensity(float pixelsPerPoint, const std::string& packFolde
   denseFolder_ = dense ? normalFolder(denseFolder) : std::string();
 }
 
+std::string TextureCache::densePath(const std::string& fullPath) const {
+  if (denseFolder_.empty()) return {};
+  const std::filesystem::path p = std::filesystem::path(fullPath).lexically_normal();
+  if (p.parent_path().string() != packFolder_) return {};
+  std::string dense = denseFolder_ + "/" + p.filename().string();
+  return Files::exists(dense) ? dense : std::string();
+}
+
+Texture* TextureCache::adoptDense(SDL_Surface* s, const std::string& fullPath) const {
+  // Named as the pack's own picture: what it shows is the same. One of another size than the
+  // manifest lists (times the density) is not its 2x picture; the pack's own is used.
+  auto listed = placeholderSizes_.find(std::filesystem::path(fullPath).filename().string());
+  if (listed == placeholderSizes_.end() ||
+      (s->w == int(std::lround(listed->second.width * pixelsPerPoint_)) &&
+       s->h == int(std::lround(listed->second.height * pixelsPerPoint_))))
+    return make<Texture>(s, fullPath, pixelsPerPoint_);
+  SDL_FreeSurface(s);
+  return nullptr;
+}
+
 Texture* TextureCache::load(const std::string& fullPath) const {
-  if (!denseFolder_.empty()) {
-    const std::filesystem::path p = std::filesystem::path(fullPath).lexically_normal();
-    if (p.parent_path().string() == packFolder_) {
-      const std::string dense = denseFolder_ + "/" + p.filename().string();
-      // Named as the pack's own picture: what it shows is the same. One of another size than
-      // the manifest lists (times the density) is not its 2x picture; the pack's own is used.
-      if (SDL_Surface* s = Files::exists(dense) ? IMG_Load(dense.c_str()) : nullptr) {
-        auto listed = placeholderSizes_.find(p.filename().string());
-        if (listed == placeholderSizes_.end() ||
-            (s->w == int(std::lround(listed->second.width * pixelsPerPoint_)) &&
-             s->h == int(std::lround(listed->second.height * pixelsPerPoint_))))
-          return make<Texture>(s, fullPath, pixelsPerPoint_);
-        SDL_FreeSurface(s);
-      }
-    }
-  }
+  const std::string dense = densePath(fullPath);
+  if (SDL_Surface* s = dense.empty() ? nullptr : IMG_Load(dense.c_str()))
+    if (Texture* t = adoptDense(s, fullPath)) return t;
   return Texture::fromFile(fullPath);
 }
 
@@ -116,7 +124,14 @@ Texture* TextureCache::get(const std::string& file) {
   auto it = cache_.find(file);
   if (it != cache_.end()) return it->second.get();
   std::string path = Director::get().files().fullPath(file);
-  Texture* t = path.empty() ? nullptr : load(path);
+  Texture* t = nullptr;
+  // Decoded ahead by the loader (the dense picture when there is one, as load would read).
+  if (loader_ && !path.empty()) {
+    const std::string dense = densePath(path);
+    if (SDL_Surface* s = loader_->take(file))
+      t = dense.empty() ? make<Texture>(s, path) : adoptDense(s, path);
+  }
+  if (!t && !path.empty()) t = load(path);
   if (!t) {
     auto listed = placeholderSizes_.find(file);
     if (listed == placeholderSizes_.end()) return nullptr;
@@ -129,6 +144,38 @@ Texture* TextureCache::get(const std::string& file) {
   return t;
 }
 
+void TextureCache::startLoader(PictureLoader::Mode mode) {
+  loader_.reset();
+  loader_ = std::make_unique<PictureLoader>(mode);
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+  if (!loader_) return;
+  std::vector<std::pair<std::string, std::string>> wanted;
+  std::unordered_set<std::string> seen;
+  Files& f = Director::get().files();
+  auto add = [&](const std::string& name) {
+    if (cache_.count(name) || !seen.insert(name).second) return;
+    std::string path = f.fullPath(name);
+    if (path.empty()) return;
+    std::string dense = densePath(path);
+    wanted.emplace_back(name, dense.empty() ? std::move(path) : std::move(dense));
+  };
+  for (const std::string& file : files) {
+    if (file.empty() || file.back() != '*') {
+      add(file);
+      continue;
+    }
+    const std::string_view prefix(file.data(), file.size() - 1);
+    std::vector<std::string> matching;
+    for (const auto& [name, size] : placeholderSizes_)
+      if (name.starts_with(prefix)) matching.push_back(name);
+    std::sort(matching.begin(), matching.end());
+    for (const std::string& name : matching) add(name);
+  }
+  loader_->want(wanted);
+}
+
 void TextureCache::removeUnused() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->second->refCount() == 1)
@@ -138,7 +185,10 @@ void TextureCache::removeUnused() {
   }
 }
 
-void TextureCache::removeAll() { cache_.clear(); }
+void TextureCache::removeAll() {
+  cache_.clear();
+  dropPrefetched();
+}
 
 void TextureCache::remove(const std::string& file) { cache_.erase(file); }
 

@@ -1,11 +1,14 @@
 // Pictures in memory and the cache that loads them by file name.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/picture_loader.h"
 #include "engine/core/ref.h"
 
 struct SDL_Surface;
@@ -61,13 +64,37 @@ class Texture : public RefCounted {
   uint32_t version_ = 1;
 };
 
-// Loads pictures through the asset search paths and keeps them by name.
+// Loads pictures through the asset search paths and keeps them by name. With a loader, the
+// pictures the next scene names are decoded ahead (prefetch) and get() takes them from there.
 class TextureCache {
  public:
   // The picture for a bare file name. When the file does not exist or cannot be decoded, a
   // placeholder of its listed size (setPlaceholderSizes) stands in and the name is logged once;
-  // an unlisted name gives null.
+  // an unlisted name gives null. A name the loader holds is taken from it (waiting for that one
+  // file if it is being decoded).
   Texture* get(const std::string& file);
+
+  // --- Decoding ahead ----------------------------------------------------------------------
+  // Starts a loader (a worker thread, or time slices pumped between frames); without one,
+  // prefetch does nothing and every picture is decoded when it is first asked for.
+  void startLoader(PictureLoader::Mode mode);
+  void stopLoader() { loader_.reset(); }
+  PictureLoader* loader() { return loader_.get(); }
+  // The pictures the next scene will use: the ones not in the cache are queued for decoding;
+  // whatever an earlier prefetch decoded and this one does not name is dropped. A name ending
+  // in '*' stands for every listed picture (setPlaceholderSizes) starting with what precedes it.
+  void prefetch(const std::vector<std::string>& files);
+  // Whether prefetched pictures are still queued or being decoded.
+  bool loading() const { return loader_ && !loader_->idle(); }
+  // Lets a loader without a thread decode for about budget seconds.
+  void pumpLoader(double budget) {
+    if (loader_) loader_->pump(budget);
+  }
+  // Drops the prefetched pictures nobody took.
+  void dropPrefetched() {
+    if (loader_) loader_->clear();
+  }
+
   // The sizes pictures are listed at in the pack (from its manifest).
   void setPlaceholderSizes(std::unordered_map<std::string, Size> sizes) {
     placeholderSizes_ = std::move(sizes);
@@ -79,8 +106,8 @@ class TextureCache {
   void setDensity(float pixelsPerPoint, const std::string& packFolder = {},
                   const std::string& denseFolder = {});
   float pixelsPerPoint() const { return pixelsPerPoint_; }
-  // The picture found at fullPath, or its dense version. Reads only what is set at start-up
-  // (the density and the listed sizes), so it may run on a loader thread.
+  // The picture found at fullPath, or its dense version (on the main thread: it makes the
+  // texture; the loader thread only decodes the file densePath names).
   Texture* load(const std::string& fullPath) const;
   // Drops entries nothing else uses.
   void removeUnused();
@@ -96,6 +123,13 @@ class TextureCache {
   std::unordered_set<std::string> reported_;
   float pixelsPerPoint_ = 1;
   std::string packFolder_, denseFolder_;
+  std::unique_ptr<PictureLoader> loader_;
+
+  // The dense picture's file for a pack picture's path, when density is on and it exists.
+  std::string densePath(const std::string& fullPath) const;
+  // The texture of a surface decoded from densePath, or null (surface freed) when it is not of
+  // the listed size times the density.
+  Texture* adoptDense(SDL_Surface* s, const std::string& fullPath) const;
 };
 
 }  // namespace eng

@@ -31,6 +31,9 @@ class Audio {
   virtual std::vector<unsigned> playingLoops() const = 0;
   // Advances time for backends that need it (the silent backend ends one-shot effects).
   virtual void update(double /*now*/) {}
+  // Frees the decoded effects not played since game time t and not sounding now (a scene that
+  // went away takes its sounds along); they are decoded again if played later.
+  virtual void releaseSoundsUnusedSince(double /*t*/) {}
 };
 
 // One call made on an audio backend, with the game time it was made at.

@@ -116,6 +116,7 @@ unsigned MixerAudio::playEffect(const std::string& file, bool loop, float pitch,
                                 float gain) {
   unsigned id = SilentAudio::playEffect(file, loop, pitch, pan, gain);
   Mix_Chunk* chunk = sound(file);
+  lastPlayed_[file] = Director::get().time();
   if (!chunk) return id;
   int ch = freeChannel();
   if (ch < 0) return id;
@@ -169,6 +170,23 @@ void MixerAudio::stopAllEffects() {
 void MixerAudio::setEffectsVolume(float v) {
   SilentAudio::setEffectsVolume(v);
   for (size_t ch = 0; ch < channels_.size(); ++ch) applyChannelVolume(static_cast<int>(ch));
+}
+
+void MixerAudio::releaseSoundsUnusedSince(double t) {
+  for (auto it = sounds_.begin(); it != sounds_.end();) {
+    auto played = lastPlayed_.find(it->first);
+    bool sounding = false;
+    for (size_t ch = 0; ch < channels_.size() && !sounding && it->second; ++ch)
+      sounding =
+          Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == it->second;
+    if (sounding || (played != lastPlayed_.end() && played->second >= t)) {
+      ++it;
+      continue;
+    }
+    if (it->second) Mix_FreeChunk(it->second);
+    if (played != lastPlayed_.end()) lastPlayed_.erase(played);
+    it = sounds_.erase(it);
+  }
 }
 
 void MixerAudio::update(double now) {

@@ -37,6 +37,7 @@ class MixerAudio : public SilentAudio {
   void setEffectsVolume(float v) override;
   // Notices a one-shot music track that has ended.
   void update(double now) override;
+  void releaseSoundsUnusedSince(double t) override;
 
   // Inspection, for tests and statistics.
   int channelCount() const { return static_cast<int>(channels_.size()); }
@@ -62,6 +63,7 @@ class MixerAudio : public SilentAudio {
   };
   std::vector<Channel> channels_;
   std::map<std::string, Mix_Chunk*> sounds_;
+  std::map<std::string, double> lastPlayed_;  // game time each effect file was last started
   _Mix_Music* music_ = nullptr;
 };
 

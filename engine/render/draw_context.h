@@ -40,6 +40,10 @@ class DrawContext {
   // Ends the innermost layer and returns its pixels (straight alpha, top row first) as a
   // picture covering the canvas; it stays valid until the end of the frame.
   virtual Texture* popLayer() = 0;
+  // As popLayer, but where the context can, the picture keeps the premultiplied colour it was
+  // drawn in (no conversion back to straight alpha): for drawing once more with the normal blend
+  // and untinted, opaque vertices, as a grid does every frame.
+  virtual Texture* popLayerPremultiplied() { return popLayer(); }
   // The canvas rectangle outside which the picture popLayer last returned is fully
   // transparent (the whole canvas when the context does not keep track).
   virtual Rect lastLayerBounds() const;

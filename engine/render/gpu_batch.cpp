@@ -129,7 +129,8 @@ void Renderer::gpuDraw(Texture* texture, const Vertex* v, int nv, const int* idx
 }
 
 void Renderer::flush() {
-  // The own rasterizer draws at once; a flush only ends the current run.
+  flushShade();
+  // The own rasterizer draws at once (but for stacked shades); a flush ends the current run.
   runTex_ = nullptr;
   runMode_ = -1;
   if (indices_.empty()) {

@@ -32,7 +32,8 @@ void NodeGrid::visit(DrawContext& ctx, const Affine& parentWorld) {
   }
   ctx.pushLayer();
   Node::visit(ctx, parentWorld);
-  Texture* picture = ctx.popLayer();
+  // Drawn once more with the normal blend: the layer's premultiplied pixels are used as they are.
+  Texture* picture = ctx.popLayerPremultiplied();
   if (!picture) return;
 
   // Only the cells over the layer's drawn part (and a cell around it, for the sampling at

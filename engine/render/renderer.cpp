@@ -278,6 +278,12 @@ Texture* Renderer::popLayer() {
   return out_ ? softPopLayer() : gpuPopLayer();
 }
 
+Texture* Renderer::popLayerPremultiplied() {
+  if (depth_ <= 0) return nullptr;
+  flush();
+  return out_ ? softPopLayer(true) : gpuPopLayer();
+}
+
 Rect Renderer::lastLayerBounds() const { return lastLayerBounds_; }
 
 // --- Clipping ---------------------------------------------------------------------------------

@@ -28,6 +28,15 @@ struct Corner {
   float x, y, u, v;
   uint8_t c[4];
 };
+// One-colour fills of one rectangle waiting to be drawn: stacked shades of the same colour over
+// the same pixels are drawn in one pass, with exactly the pixels drawing them one by one gives.
+struct PendingShade {
+  uint8_t* px = nullptr;  // the target's pixels; null: nothing waits
+  int pitch = 0;
+  PixelRect rect;
+  uint32_t texel = 0, opacity = 255;
+  int count = 0;
+};
 }  // namespace soft
 
 // Encodes the surface as a PNG with alpha into out.
@@ -92,6 +101,7 @@ class Renderer : public DrawContext {
   Size canvasSize() const override { return canvas_; }
   void pushLayer() override;
   Texture* popLayer() override;
+  Texture* popLayerPremultiplied() override;
   Rect lastLayerBounds() const override;
   void pushClipRect(Rect canvasRect) override;
   void popClipRect() override;
@@ -114,8 +124,10 @@ class Renderer : public DrawContext {
   GpuCopy* copyOf(Texture* t);
   void softDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend);
   void softClear(Color4B c);
+  // Draws the shades waiting in shade_.
+  void flushShade();
   void softPushLayer();
-  Texture* softPopLayer();
+  Texture* softPopLayer(bool keepPremultiplied = false);
   void gpuDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend);
   void gpuPushLayer();
   Texture* gpuPopLayer();
@@ -161,6 +173,7 @@ class Renderer : public DrawContext {
   std::vector<soft::Corner> softVerts_;
   const Texture* runTex_ = nullptr;
   int runMode_ = -1;
+  soft::PendingShade shade_;
 };
 
 }  // namespace eng

@@ -28,6 +28,8 @@ struct GpuCopy {
   std::vector<uint8_t> softPremult;
   uint32_t softPremultVersion = 0, opaqueVersion = 0;
   bool opaque = false, layer = false;
+  // A layer picture handed out with its pixels still premultiplied (popLayerPremultiplied).
+  bool premultipliedLayer = false;
   // Whether every pixel is the same (a shade, a plain plate), and that pixel straight and
   // premultiplied: such a picture is drawn from one texel.
   bool uniform = false;

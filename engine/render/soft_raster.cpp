@@ -18,7 +18,9 @@ namespace eng {
 namespace soft {
 namespace {
 
-enum Mode { kCopy, kNone, kBlend, kAdd, kMod, kMul };
+// kPremul is the normal blend of a picture whose pixels are premultiplied already (a layer kept
+// as it was drawn).
+enum Mode { kCopy, kNone, kBlend, kAdd, kMod, kMul, kPremul };
 
 // A picture to sample: RGBA32 rows.
 struct Source {
@@ -52,6 +54,13 @@ inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t 
     d[2] = uint8_t(std::min(255u, d[2] + b));
   } else if constexpr (M == kMod) {
     d[0] = uint8_t(r * d[0] / 255), d[1] = uint8_t(g * d[1] / 255), d[2] = uint8_t(b * d[2] / 255);
+  } else if constexpr (M == kPremul) {
+    if (a == 0) return;
+    uint32_t inv = 255 - a;
+    d[0] = uint8_t(std::min(255u, r + d[0] * inv / 255));
+    d[1] = uint8_t(std::min(255u, g + d[1] * inv / 255));
+    d[2] = uint8_t(std::min(255u, b + d[2] * inv / 255));
+    d[3] = uint8_t(std::min(255u, a + d[3] * inv / 255));
   } else if constexpr (M == kMul) {
     uint32_t inv = 255 - a;
     d[0] = uint8_t(std::min(255u, (r * d[0] + d[0] * inv) / 255));
@@ -104,28 +113,64 @@ inline void blendWord(uint8_t* d, uint32_t t, uint32_t o) {
   }
 }
 
-// n pixels of one colour t (its own alpha times opacity o) blended over d: blendWord<kBlend>
-// with everything but the destination worked out once, in a loop the compiler can widen.
-inline void shadeRow(uint8_t* d, int n, uint32_t t, uint32_t o) {
+// One pixel dv of a shade fill: d + (s - d) * k per channel, two channels per multiply (the
+// lanes never mix, so each channel's result depends on that channel alone).
+inline uint32_t shadeStep(uint32_t dv, uint32_t srb, uint32_t sga, uint32_t k) {
+  uint32_t drb = dv & 0x00FF00FFu, dga = (dv >> 8) & 0x00FF00FFu;
+  uint32_t rb = (((srb - drb) * k >> 8) + drb) & 0x00FF00FFu;
+  uint32_t ga = (((sga - dga) * k >> 8) + dga) & 0x00FF00FFu;
+  return rb | (ga << 8);
+}
+
+// n pixels of one colour t (its own alpha times opacity o) blended over d, times over: the
+// same pixels as blending them one by one, through one table per channel from three on (a
+// table pass costs about two plain ones).
+inline void shadeRows(uint8_t* px, int pitch, const PixelRect& r, uint32_t t, uint32_t o,
+                      int times) {
   uint32_t a = t >> 24;
   if (o != 255) a = a * o / 255;
   if (a == 0) return;
   const uint32_t src = (t & 0x00FFFFFFu) | 0xFF000000u;
-  if (a == 255) {
-    for (int i = 0; i < n; ++i) std::memcpy(d + size_t(i) * 4, &src, 4);
-    return;
-  }
   const uint32_t k = a + (a >> 7);
   const uint32_t srb = src & 0x00FF00FFu, sga = (src >> 8) & 0x00FF00FFu;
-  for (int i = 0; i < n; ++i) {
-    uint32_t dv;
-    std::memcpy(&dv, d + size_t(i) * 4, 4);
-    uint32_t drb = dv & 0x00FF00FFu, dga = (dv >> 8) & 0x00FF00FFu;
-    uint32_t rb = (((srb - drb) * k >> 8) + drb) & 0x00FF00FFu;
-    uint32_t ga = (((sga - dga) * k >> 8) + dga) & 0x00FF00FFu;
-    uint32_t out = rb | (ga << 8);
-    std::memcpy(d + size_t(i) * 4, &out, 4);
+  const int n = r.x1 - r.x0;
+  if (a == 255 || times < 3) {
+    for (int y = r.y0; y < r.y1; ++y) {
+      uint8_t* d = px + size_t(y) * size_t(pitch) + size_t(r.x0) * 4;
+      if (a == 255) {
+        for (int i = 0; i < n; ++i) std::memcpy(d + size_t(i) * 4, &src, 4);
+        continue;
+      }
+      for (int pass = 0; pass < times; ++pass)
+        for (int i = 0; i < n; ++i) {
+          uint32_t dv;
+          std::memcpy(&dv, d + size_t(i) * 4, 4);
+          uint32_t out = shadeStep(dv, srb, sga, k);
+          std::memcpy(d + size_t(i) * 4, &out, 4);
+        }
+    }
+    return;
   }
+  uint8_t table[4][256];
+  for (uint32_t v = 0; v < 256; ++v) {
+    uint32_t dv = v | v << 8 | v << 16 | v << 24;
+    for (int i = 0; i < times; ++i) dv = shadeStep(dv, srb, sga, k);
+    for (int c = 0; c < 4; ++c) table[c][v] = uint8_t(dv >> (8 * c));
+  }
+  for (int y = r.y0; y < r.y1; ++y) {
+    uint8_t* d = px + size_t(y) * size_t(pitch) + size_t(r.x0) * 4;
+    for (int i = 0; i < n * 4; i += 4) {
+      d[i] = table[0][d[i]], d[i + 1] = table[1][d[i + 1]];
+      d[i + 2] = table[2][d[i + 2]], d[i + 3] = table[3][d[i + 3]];
+    }
+  }
+}
+
+// Draws the shades waiting in p, if any.
+inline void drawPending(PendingShade& p) {
+  if (!p.px) return;
+  shadeRows(p.px, p.pitch, p.rect, p.texel, p.opacity, p.count);
+  p.px = nullptr;
 }
 
 // How a vertex colour changes the picture: not at all, only its opacity, or fully.
@@ -192,6 +237,8 @@ SpanFn pickSpan(int mode) {
       return &span<kAdd, Modulate, Row>;
     case kMod:
       return &span<kMod, Modulate, Row>;
+    case kPremul:
+      return &span<kPremul, Modulate, Row>;
     default:
       return &span<kMul, Modulate, Row>;
   }
@@ -234,6 +281,8 @@ ShadedFn pickShaded(int mode) {
       return &spanShaded<kAdd>;
     case kMod:
       return &spanShaded<kMod>;
+    case kPremul:
+      return &spanShaded<kPremul>;
     default:
       return &spanShaded<kMul>;
   }
@@ -268,8 +317,11 @@ struct Target {
 };
 
 // An upright rectangle whose picture coordinates run along its edges: a scaled blit.
+// A one-texel picture (a shade) blended untinted waits in pending, if given, so that the same
+// shade stacked over the same pixels is drawn in one pass.
 void drawRect(const Target& tg, const Source& s, int mode, int tint, const uint8_t* c, double xl,
-              double xr, double uL, double uR, double yt, double yb, double vT, double vB) {
+              double xr, double uL, double uR, double yt, double yb, double vT, double vB,
+              PendingShade* pending) {
   if (xr <= xl || yb <= yt) return;
   int x0 = std::max(tg.clip.x0, firstCentre(xl)), x1 = std::min(tg.clip.x1, firstCentre(xr));
   int y0 = std::max(tg.clip.y0, firstCentre(yt)), y1 = std::min(tg.clip.y1, firstCentre(yb));
@@ -284,12 +336,22 @@ void drawRect(const Target& tg, const Source& s, int mode, int tint, const uint8
   if (s.w == 1 && s.h == 1 && mode == kBlend && tint != kTinted) {
     uint32_t t;
     std::memcpy(&t, s.px, 4);
-    for (int y = y0; y < y1; ++y)
-      shadeRow(tg.px + size_t(y) * size_t(tg.pitch) + size_t(x0) * 4, x1 - x0, t,
-               tint == kFaded ? c[3] : 255u);
+    const uint32_t o = tint == kFaded ? c[3] : 255u;
+    const PixelRect r{x0, y0, x1, y1};
+    if (!pending) {
+      shadeRows(tg.px, tg.pitch, r, t, o, 1);
+    } else if (pending->px == tg.px && pending->rect.x0 == x0 && pending->rect.y0 == y0 &&
+               pending->rect.x1 == x1 && pending->rect.y1 == y1 && pending->texel == t &&
+               pending->opacity == o) {
+      ++pending->count;
+    } else {
+      drawPending(*pending);
+      *pending = {tg.px, tg.pitch, r, t, o, 1};
+    }
     tg.touch(x0, y0, x1, y1);
     return;
   }
+  if (pending) drawPending(*pending);
   for (int y = y0; y < y1; ++y) {
     uint8_t* d = tg.px + size_t(y) * size_t(tg.pitch) + size_t(x0) * 4;
     int32_t v = fixed(vT + (y + 0.5 - yt) * dvdy);
@@ -433,6 +495,8 @@ int modeOf(SDL_BlendMode m) {
 }  // namespace
 }  // namespace soft
 
+void Renderer::flushShade() { soft::drawPending(shade_); }
+
 void Renderer::softClear(Color4B c) {
   if (!cur_) return;
   soft::PixelRect all{0, 0, cur_->w, cur_->h};
@@ -460,7 +524,7 @@ void Renderer::softPushLayer() {
   cur_ = l.picture->surface();
 }
 
-Texture* Renderer::softPopLayer() {
+Texture* Renderer::softPopLayer(bool keepPremultiplied) {
   SoftLayer& l = softLayers_[size_t(softStack_.back())];
   softStack_.pop_back();
   --depth_;
@@ -471,8 +535,9 @@ Texture* Renderer::softPopLayer() {
     return l.picture.get();
   }
   // The layer holds premultiplied colour (blending onto transparent black); pictures are
-  // straight.
-  soft::unpremultiplyRect(s, l.dirty);
+  // straight, unless the caller draws it premultiplied.
+  if (!keepPremultiplied) soft::unpremultiplyRect(s, l.dirty);
+  copyOf(l.picture.get())->premultipliedLayer = keepPremultiplied;
   l.picture->markChanged();
   if (l.dirty.empty()) {
     lastLayerBounds_ = {};
@@ -506,6 +571,18 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     GpuCopy* c = copyOf(texture);
     if (c->layer) {
       opaque = false;
+      if (c->premultipliedLayer) {
+        bool plain = mode == soft::kBlend;
+        for (int i = 0; i < nv && plain; ++i) plain = v[i].color == Color4B{};
+        if (plain) {
+          mode = soft::kPremul;
+        } else {
+          // Drawn some other way after all: back to straight alpha, once.
+          soft::unpremultiplyRect(s, {0, 0, s->w, s->h});
+          c->premultipliedLayer = false;
+          texture->markChanged();
+        }
+      }
     } else {
       if (c->opaqueVersion != texture->version()) {
         bool all = true, same = s->w > 0 && s->h > 0;
@@ -599,7 +676,7 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
         bool lr = a.x < b.x, tb = a.y < c.y;
         soft::drawRect(tg, *rectSrc, m, tint, a.c, lr ? a.x : b.x, lr ? b.x : a.x, lr ? a.u : b.u,
                        lr ? b.u : a.u, tb ? a.y : c.y, tb ? c.y : a.y, tb ? a.v : c.v,
-                       tb ? c.v : a.v);
+                       tb ? c.v : a.v, &shade_);
         t += 6;
         continue;
       }
@@ -619,12 +696,14 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
           same(a.v + d.v, b.v + c.v) && std::memcmp(a.c, d.c, 4) == 0 &&
           std::memcmp(a.c, b.c, 4) == 0 && std::memcmp(a.c, c.c, 4) == 0) {
         const soft::Corner* ring[4] = {&a, &b, &d, &c};
+        soft::drawPending(shade_);
         soft::drawConvex(tg, src, m, tint, ring, 4);
         t += 6;
         continue;
       }
     }
     const soft::Corner* tri[3] = {&a, &b, &c};
+    soft::drawPending(shade_);
     soft::drawConvex(tg, src, m, tint, tri, 3);
     t += 3;
   }

@@ -8,6 +8,7 @@
 #include "engine/core/sprite.h"
 #include "engine/core/texture.h"
 #include "engine/platform/files.h"
+#include "engine/render/renderer.h"
 #include "test_support.h"
 
 namespace eng {
@@ -405,6 +406,62 @@ TEST_F(EngineTest, PicturesFollowTheScenesThatShowThem) {
   EXPECT_TRUE(cache.holds("bath.png"));
   EXPECT_TRUE(cache.holds("shared.png"));
   EXPECT_EQ(cache.size(), 2u);
+}
+
+// A scene entered before its pictures are decoded waits for them without a long frame: game
+// time stands still while the loader (a worker thread, or slices pumped between frames) decodes,
+// the scene is built from the decoded pictures, and what it was prefetched but never took is
+// dropped once the scene it replaced has gone.
+TEST_F(EngineTest, ASceneWaitsForItsPicturesWithTheGameHolding) {
+  const std::string dir = ::testing::TempDir() + "/biscuit-loader";
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"big0.png", "later0.png", "big1.png", "later1.png"}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+    ASSERT_TRUE(savePngAtomic(s, dir + "/" + name));
+    SDL_FreeSurface(s);
+  }
+  for (PictureLoader::Mode mode : {PictureLoader::Mode::Thread, PictureLoader::Mode::Slices}) {
+    const std::string n = mode == PictureLoader::Mode::Thread ? "0" : "1";
+    const std::string big = "big" + n + ".png", later = "later" + n + ".png";
+    Director::get().files().setAssetRoot(dir);
+    auto& cache = Director::get().textures();
+    cache.setPlaceholderSizes({{big, {640, 480}}, {later, {640, 480}}});
+    cache.startLoader(mode);
+    frames(1);
+    const double asked = Director::get().time();
+    Director::get().enterScene(
+        Director::Entry::Replace,
+        [big] {
+          auto* s = Scene::create();
+          s->addChild(Sprite::create(big));
+          return s;
+        },
+        {big, later}, TransitionKind::CrossFade, 0.5f);
+    EXPECT_TRUE(cache.loader()->holds(big));
+    int held = 0;
+    do {
+      Director::get().step(1.0 / 60.0);
+      held += Director::get().isHolding();
+      if (mode == PictureLoader::Mode::Slices) cache.pumpLoader(0.002);
+    } while (Director::get().isHolding() && held < 100000);
+    EXPECT_GT(held, 0) << "the first step cannot have the pictures decoded";
+    EXPECT_DOUBLE_EQ(Director::get().time(), asked + 1.0 / 60.0) << "holding passes no time";
+    ASSERT_TRUE(Director::get().inTransition());
+    auto* shown = dynamic_cast<Sprite*>(Director::get().activeScene()->children()[0].get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->contentSize(), Size(640, 480));
+    EXPECT_EQ(shown->texture()->alphaAt(10, 10), 255);
+    EXPECT_FALSE(cache.loader()->holds(big)) << "taken by the build";
+    EXPECT_TRUE(cache.loader()->holds(later)) << "kept for the new scene meanwhile";
+    seconds(0.6);
+    EXPECT_FALSE(Director::get().inTransition());
+    EXPECT_FALSE(cache.loader()->holds(later)) << "dropped once the old scene went";
+    EXPECT_TRUE(cache.holds(big));
+    cache.stopLoader();
+    scene = Director::get().runningScene();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

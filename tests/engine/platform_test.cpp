@@ -897,6 +897,23 @@ TEST_F(MixerAudioTest, EffectsPlayOnGrowingChannelsAndObeyTheVolume) {
   EXPECT_TRUE(mixer().isEffectSounding(fresh));
 }
 
+// A scene change frees the decoded effects of the scene that went: not those still sounding,
+// nor those played since the new scene came.
+TEST_F(MixerAudioTest, EffectsNotPlayedSinceASceneChangeAreFreed) {
+  if (!audio) GTEST_SKIP() << "no audio device";
+  const double now = eng::Director::get().time();
+  audio->playEffect("beep.wav", true, 1, 0, 1);
+  audio->releaseSoundsUnusedSince(now + 1);
+  EXPECT_EQ(mixer().loadedSounds(), 1u) << "still sounding";
+  audio->stopAllEffects();
+  audio->releaseSoundsUnusedSince(now);
+  EXPECT_EQ(mixer().loadedSounds(), 1u) << "played since the change";
+  audio->releaseSoundsUnusedSince(now + 1);
+  EXPECT_EQ(mixer().loadedSounds(), 0u);
+  unsigned again = audio->playEffect("beep.wav", false, 1, 0, 1);
+  EXPECT_TRUE(mixer().isEffectSounding(again)) << "decoded again when played again";
+}
+
 TEST_F(MixerAudioTest, MusicVolumeSurvivesTrackChanges) {
   if (!audio) GTEST_SKIP() << "no audio device";
   audio->setMusicVolume(0.25f);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -280,6 +281,35 @@ TEST_F(RenderTest, ShadesStackedShadesAndTransparentSpritesLookTheSame) {
     scene->addChild(n);
   SurfacePtr s = shot();
   expectGolden("shades", s.get(), 0, 0);
+}
+
+// The exit popup's stack: the same shade over the same pixels, drawn in one pass, gives exactly
+// the pixels of drawing each one by itself (a flush between them), faded or not.
+TEST_F(RenderTest, StackedShadesOfOneColourDrawnAtOnceMatchThemDrawnOneByOne) {
+  Texture* ground = disc(200);
+  Texture* shade = solid(16, 16, {10, 40, 90, 153});
+  const Rect canvas(0, 0, kDesignWidth, kDesignHeight);
+  auto draw = [&](bool oneByOne, int count, uint8_t opacity) {
+    renderer->beginFrame(true, {30, 200, 120, 255});
+    renderer->drawQuad(ground, Rect(100, 40, 600, 560), Color4B{});
+    for (int i = 0; i < count; ++i) {
+      renderer->drawQuad(shade, canvas, Color4B{255, 255, 255, opacity});
+      if (oneByOne) renderer->flush();
+    }
+    renderer->endFrame(false);
+    return SurfacePtr(renderer->readPixels());
+  };
+  for (auto [count, opacity] : {std::pair{3, 255}, {2, 200}, {4, 90}}) {
+    SurfacePtr merged = draw(false, count, uint8_t(opacity));
+    SurfacePtr single = draw(true, count, uint8_t(opacity));
+    ASSERT_TRUE(merged && single);
+    long differing = 0;
+    for (int y = 0; y < merged->h; ++y)
+      differing += std::memcmp(static_cast<uint8_t*>(merged->pixels) + size_t(y) * merged->pitch,
+                               static_cast<uint8_t*>(single->pixels) + size_t(y) * single->pitch,
+                               size_t(merged->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << count << " shades at opacity " << opacity;
+  }
 }
 
 TEST_F(RenderTest, CanvasStretchesOnEachAxis) {

@@ -256,6 +256,45 @@ TEST_F(AutoplayHostTest, BigWindowPlaysTheSameWithThe2xPictures) {
   EXPECT_EQ(sharp.nodes, plainRun.nodes);
 }
 
+// The loader thread changes nothing the game does: a self-play traced with the next scene's
+// pictures decoded on the worker (the game holding while they are not in yet) and one traced
+// with every picture decoded when asked for are the same, line for line. In a big window, so the
+// loader decodes the 2x pictures.
+TEST_F(AutoplayHostTest, SelfPlayTracesTheSameWithAndWithoutTheLoaderThread) {
+  auto traced = [&](const std::string& loader) {
+    fs::remove_all(dir / "d");
+    Options o;
+    o.autoplay = true;
+    o.loader = loader;
+    o.width = 2340;
+    o.height = 1080;
+    o.trace = (dir / (loader + ".jsonl")).string();
+    start(o, "d");
+    std::ostringstream summary;
+    EXPECT_EQ(runAutoplay(*desktop, summary), 0) << summary.str();
+    const uint64_t held = eng::Director::get().heldSteps();
+    EXPECT_EQ(eng::Director::get().textures().pixelsPerPoint(), 2.0f);
+    eng::Texture* home = eng::Director::get().textures().get("home.png");
+    EXPECT_TRUE(home && home->pixelsPerPoint() == 2.0f) << loader;
+    desktop.reset();
+    std::vector<std::string> lines;
+    std::ifstream in(dir / (loader + ".jsonl"));
+    // The last line has the wall time, a photo copied into the gallery the wall-clock date.
+    static const std::regex stamp("Biscuit-[0-9]{8}-[0-9]{6}");
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\"ev\":\"autoplay\"") == std::string::npos)
+        lines.push_back(std::regex_replace(line, stamp, "Biscuit-(date)"));
+    return std::make_pair(lines, held);
+  };
+  const auto [withThread, held] = traced("thread");
+  const auto [without, none] = traced("main");
+  EXPECT_GT(held, 0u) << "the game never waited for the loader";
+  EXPECT_EQ(none, 0u);
+  ASSERT_GT(without.size(), 100u);
+  ASSERT_EQ(withThread.size(), without.size());
+  for (size_t i = 0; i < without.size(); ++i) ASSERT_EQ(withThread[i], without[i]) << "line " << i;
+}
+
 // A damaged pack: a seeded 30 % of its files deleted, and some pictures with a garbage header,
 // cut in half or empty. Self-play still goes through every level (missing pictures stand in as
 // placeholders of their listed size, missing sounds are silent), and the damage is named.
