@@ -27,10 +27,15 @@ test: build
 ONE_CORE := $(shell command -v taskset >/dev/null && echo taskset -c 0)
 bench: PRESET=release
 bench: build
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $(ONE_CORE) $$b; done
+	@for b in build/release/bench/bench_*; do \
+	  [ "$${b##*/}" = bench_soak ] && continue; echo "== $$b"; $(ONE_CORE) $$b; done
 
+# The monkey's long storm, then the whole self-play over and over for an hour of game time
+# (memory growth per hour, release build).
 soak: build
 	BISCUIT_SOAK=1 ctest --preset $(PRESET) -R monkey --output-on-failure
+	@$(MAKE) --no-print-directory build PRESET=release
+	build/release/bench/bench_soak
 
 # The browser build (not part of `make test`): the libraries for WebAssembly once into
 # build/web-deps, the game with emscripten, the static page in build/web/ (serve it with
