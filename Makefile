@@ -20,7 +20,10 @@ play: PRESET=play
 play: build
 	./build/$(PRESET)/host/biscuit $(ARGS)
 
-test: build
+# Where Chromium is installed (CI installs it), the tests include the browser build played in
+# headless Chromium (`web_browser`), so `make test` builds the page first; WEB=0 leaves it out.
+WEB ?= $(if $(or $(BISCUIT_CHROMIUM),$(shell command -v chromium || command -v chromium-browser)),1,0)
+test: build $(if $(filter 1,$(WEB)),web)
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # On one core, so the figures are what a phone's single busy core gives.
@@ -32,9 +35,9 @@ bench: build
 soak: build
 	BISCUIT_SOAK=1 ctest --preset $(PRESET) -R monkey --output-on-failure
 
-# The browser build (not part of `make test`): the libraries for WebAssembly once into
-# build/web-deps, the game with emscripten, the static page in build/web/ (serve it with
-# `python3 -m http.server -d build/web`). The pack comes from the native build of PRESET.
+# The browser build: the libraries for WebAssembly once into build/web-deps, the game with
+# emscripten, the static page in build/web/ (serve it with `python3 -m http.server -d build/web`).
+# The pack comes from the native build of PRESET.
 WEB_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 # Debian's emscripten finds its JavaScript parser (node-acorn) in Debian's Node.js folder.
 web web-deps web-test: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
