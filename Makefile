@@ -41,6 +41,8 @@ soak: build
 WEB_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 # Debian's emscripten finds its JavaScript parser (node-acorn) in Debian's Node.js folder.
 web web-deps web-test: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+# emcc checks its tools again at every link (Debian freezes the cache that would remember it).
+web web-deps web-test: export EMCC_SKIP_SANITY_CHECK := 1
 web-deps:
 	@JOBS=$(WEB_JOBS) scripts/web-deps.sh
 

@@ -13,6 +13,10 @@ prefix=$cache/prefix
 jobs=${JOBS:-$(nproc)}
 [ "$jobs" -gt 8 ] && jobs=8
 
+# emcc checks its node and clang versions again at every link (Debian freezes its cache, where
+# the check would be remembered): a quarter second that hundreds of configure checks add up.
+export EMCC_SKIP_SANITY_CHECK=1
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
     echo "Please run as root: $*" >&2; exit 1; fi
