@@ -22,7 +22,8 @@ play: build
 
 # Where Chromium is installed (CI installs it), the tests include the browser build played in
 # headless Chromium (`web_browser`), so `make test` builds the page first; WEB=0 leaves it out.
-WEB ?= $(if $(or $(BISCUIT_CHROMIUM),$(shell command -v chromium || command -v chromium-browser)),1,0)
+CHROMIUM := $(or $(BISCUIT_CHROMIUM),$(shell command -v chromium || command -v chromium-browser))
+WEB ?= $(if $(CHROMIUM),1,0)
 test: build $(if $(filter 1,$(WEB)),web)
 	ctest --preset $(PRESET) -j $(JOBS)
 

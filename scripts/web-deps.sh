@@ -68,10 +68,9 @@ deb-src http://deb.debian.org/debian bookworm-updates main
 deb-src http://deb.debian.org/debian-security bookworm-security main"
   fi
   echo "web-deps: adding deb-src entries for apt-get source"
-  [ -z "${lines//[[:space:]]/}" ] ||
-    printf '%s\n' "$lines" | as_root tee /etc/apt/sources.list.d/biscuit-deb-src.list >/dev/null
-  [ -z "${stanzas//[[:space:]]/}" ] ||
-    printf '%s\n' "$stanzas" | as_root tee /etc/apt/sources.list.d/biscuit-deb-src.sources >/dev/null
+  local to=/etc/apt/sources.list.d/biscuit-deb-src
+  [ -z "${lines//[[:space:]]/}" ] || printf '%s\n' "$lines" | as_root tee "$to.list" >/dev/null
+  [ -z "${stanzas//[[:space:]]/}" ] || printf '%s\n' "$stanzas" | as_root tee "$to.sources" >/dev/null
   as_root apt-get update -qq
 }
 

@@ -392,7 +392,8 @@ def play(opts, chromium, server, scratch, keep, check):
     base = f"http://127.0.0.1:{server.server_address[1]}/index.html"
 
     # 0. The size a browser downloads: the module and the script, compressed.
-    sizes = {name: gzip_size(os.path.join(opts.site, name)) for name in ("biscuit.wasm", "biscuit.js")}
+    sizes = {name: gzip_size(os.path.join(opts.site, name))
+             for name in ("biscuit.wasm", "biscuit.js")}
     total = sum(sizes.values())
     check(total < SIZE_BUDGET, f"module plus script {total / 1e6:.2f} MB gzip-compressed (budget "
           f"{SIZE_BUDGET / 1e6:.0f} MB; " + ", ".join(f"{k} {v / 1e6:.2f} MB" for k, v in sizes.items()) + ")")
