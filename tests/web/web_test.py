@@ -37,6 +37,8 @@ import urllib.request
 import zlib
 
 SKIP = 77
+# How long one DevTools call may take (a busy two-core machine draws slowly).
+CALL_TIMEOUT = 120
 # The module plus the script, gzip-compressed as a web server sends them.
 SIZE_BUDGET = 3_000_000
 
@@ -58,7 +60,7 @@ class WebSocket:
         assert url.startswith("ws://")
         hostport, _, path = url[5:].partition("/")
         host, _, port = hostport.partition(":")
-        self.sock = socket.create_connection((host, int(port)), timeout=30)
+        self.sock = socket.create_connection((host, int(port)), timeout=CALL_TIMEOUT)
         key = base64.b64encode(os.urandom(16)).decode()
         self.sock.sendall((f"GET /{path} HTTP/1.1\r\nHost: {hostport}\r\nUpgrade: websocket\r\n"
                            f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n"
@@ -189,9 +191,16 @@ class Browser:
         self.next_id += 1
         my = self.next_id
         self.ws.send(json.dumps({"id": my, "method": method, "params": params}))
+        t0 = time.time()
         while True:
-            msg = json.loads(self.ws.recv())
+            try:
+                msg = json.loads(self.ws.recv())
+            except socket.timeout:
+                raise TimeoutError(f"{method}: no answer from Chromium within "
+                                   f"{time.time() - t0:.0f} s") from None
             if msg.get("id") == my:
+                if time.time() - t0 > 10:
+                    print(f"note: {method} took {time.time() - t0:.0f} s", flush=True)
                 if "error" in msg:
                     raise RuntimeError(f"{method}: {msg['error']}")
                 return msg.get("result", {})
@@ -208,7 +217,7 @@ class Browser:
                 except socket.timeout:
                     pass
         finally:
-            self.ws.sock.settimeout(30)
+            self.ws.sock.settimeout(CALL_TIMEOUT)
 
     def wait_console(self, pred, timeout):
         """The first console line pred accepts, or None after timeout s or a script error."""
