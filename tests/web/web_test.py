@@ -345,6 +345,14 @@ def skip_or_fail(message):
     return SKIP
 
 
+def is_png(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read(8) == b"\x89PNG\r\n\x1a\n"
+    except OSError:
+        return False
+
+
 def gzip_size(path):
     with open(path, "rb") as f:
         return len(gzip.compress(f.read(), 6))
@@ -440,6 +448,13 @@ def play(opts, chromium, server, scratch, keep, check):
                   "download:Biscuit craft.png"]
         check(all(w in offered for w in wanted),
               f"the photo, the painting and the craft picture offered as downloads ({offered})")
+        names = [w.split(":", 1)[1] for w in wanted]
+        end = time.time() + 20  # the browser writes downloads after the page has let go
+        while time.time() < end and not all(is_png(os.path.join(downloads, n)) for n in names):
+            b.pump(0.5)
+        got = sorted(os.listdir(downloads))
+        check(all(is_png(os.path.join(downloads, n)) for n in names),
+              f"the three pictures arrive in the download folder as PNG files ({got})")
         errors = [l for l in b.console if l.startswith("EXCEPTION")]
         check(not errors, "no script errors" + (f": {errors[:3]}" if errors else ""))
     finally:
