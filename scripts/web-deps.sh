@@ -134,7 +134,7 @@ build_zlib() {  # Debian's zlib source has no win32/ folder, which its CMake fil
   [ -f "$cache/stamp/zlib" ] && return 0
   echo "web-deps: building zlib"
   local t0=$SECONDS
-  rm -rf "$cache/obj/zlib" && cp -r "${dir[zlib]}" "$cache/obj/zlib"
+  mkdir -p "$cache/obj" && rm -rf "$cache/obj/zlib" && cp -r "${dir[zlib]}" "$cache/obj/zlib"
   (cd "$cache/obj/zlib" && emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j "$jobs" libz.a && emmake make install) >"$cache/log-zlib.txt" 2>&1 ||
     { echo "web-deps: zlib failed, see $cache/log-zlib.txt" >&2; tail -20 "$cache/log-zlib.txt" >&2; exit 1; }
