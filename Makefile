@@ -20,7 +20,11 @@ play: PRESET=play
 play: build
 	./build/$(PRESET)/host/biscuit $(ARGS)
 
-test: build
+# Where Chromium is installed (CI installs it), the tests include the browser build played in
+# headless Chromium (`web_browser`), so `make test` builds the page first; WEB=0 leaves it out.
+CHROMIUM := $(or $(BISCUIT_CHROMIUM),$(shell command -v chromium || command -v chromium-browser))
+WEB ?= $(if $(CHROMIUM),1,0)
+test: build $(if $(filter 1,$(WEB)),web)
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # On one core, so the figures are what a phone's single busy core gives.
@@ -37,12 +41,14 @@ soak: build
 	@$(MAKE) --no-print-directory build PRESET=release
 	build/release/bench/bench_soak
 
-# The browser build (not part of `make test`): the libraries for WebAssembly once into
-# build/web-deps, the game with emscripten, the static page in build/web/ (serve it with
-# `python3 -m http.server -d build/web`). The pack comes from the native build of PRESET.
+# The browser build: the libraries for WebAssembly once into build/web-deps, the game with
+# emscripten, the static page in build/web/ (serve it with `python3 -m http.server -d build/web`).
+# The pack comes from the native build of PRESET.
 WEB_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 # Debian's emscripten finds its JavaScript parser (node-acorn) in Debian's Node.js folder.
 web web-deps web-test: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+# emcc checks its tools again at every link (Debian freezes the cache that would remember it).
+web web-deps web-test: export EMCC_SKIP_SANITY_CHECK := 1
 web-deps:
 	@JOBS=$(WEB_JOBS) scripts/web-deps.sh
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/deps.txt that are missing.
+# Installs the Debian packages listed in scripts/deps.txt (or in the lists given) that are missing.
 # As root it uses apt-get directly, otherwise sudo; without either it prints the command to run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/deps.txt")
+[ $# -gt 0 ] || set -- "$here/deps.txt"
+mapfile -t wanted < <(cat "$@" | grep -vE '^\s*(#|$)')
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

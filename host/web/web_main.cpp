@@ -1,6 +1,6 @@
 // The web host: the desktop host's core in a browser page. The page (index.html) turns its
 // address options into arguments, mounts the browser's storage on /data and keeps it synced;
-// here the game gets the browser's address opener and photo download, then runs the desktop's
+// here the game gets the browser's address opener and picture downloads, then runs the desktop's
 // main loop, whose waits give the browser its turn.
 #include <iostream>
 #include <memory>
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   }
   eng::Director::get().setUrlOpener(std::make_unique<host::WebUrlOpener>());
   AdCall_Jni::setBridge(std::make_unique<host::WebBridge>());
+  host::PictureDownloads downloads;
   if (!web.launch(createGameApplication(), error)) {
     std::cerr << "biscuit: " << error << '\n';
     return 1;

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "activities/play/play_tables.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "host/toast.h"
@@ -51,6 +52,24 @@ bool plainWebAddress(const std::string& url) {
   return true;
 }
 
+// The saved pictures offered as a download, and the names they are offered under.
+struct Download {
+  const char* file;
+  const char* offeredAs;
+};
+constexpr Download kDownloads[] = {
+    {play::kPaintingFile, "Biscuit painting.png"},
+    {play::kCraftFile, "Biscuit craft.png"},
+};
+
+// Hands the game's file to the browser as a download; the trace says what was offered.
+bool offerDownload(const std::string& file, const char* offeredAs) {
+  std::string from = eng::Director::get().files().writablePath(file);
+  bool ok = eng::Files::exists(from) && biscuitOfferDownload(from.c_str(), offeredAs) == 1;
+  Trace::fileWritten(ok ? std::string("download:") + offeredAs : from, ok);
+  return ok;
+}
+
 }  // namespace
 
 bool WebUrlOpener::open(const std::string& url) {
@@ -60,9 +79,19 @@ bool WebUrlOpener::open(const std::string& url) {
 }
 
 void WebBridge::saveImageToGallery(const std::string& file) {
-  std::string from = eng::Director::get().files().writablePath(file);
-  offered_ = eng::Files::exists(from) && biscuitOfferDownload(from.c_str(), "Biscuit.png") == 1;
-  Trace::fileWritten(offered_ ? "download:Biscuit.png" : from, offered_);
+  offered_ = offerDownload(file, "Biscuit.png");
+}
+
+PictureDownloads::PictureDownloads() { eng::Director::get().addObserver(this); }
+
+PictureDownloads::~PictureDownloads() {
+  if (auto* d = eng::Director::existing()) d->removeObserver(this);
+}
+
+void PictureDownloads::gameEvent(const std::string& name, const std::string& detail) {
+  if (name != "file") return;
+  for (const Download& d : kDownloads)
+    if (detail == std::string(d.file) + " ok") offerDownload(d.file, d.offeredAs);
 }
 
 void pageGameStarted() { biscuitGameStarted(); }

@@ -1,9 +1,10 @@
 // What the browser does for the game where a desktop uses the operating system: addresses open
-// in a new tab, photos are offered as a download.
+// in a new tab, the photo and the saved pictures are offered as a download.
 #pragma once
 
 #include <string>
 
+#include "engine/core/director.h"
 #include "engine/platform/url.h"
 #include "host/desktop_bridge.h"
 
@@ -25,6 +26,17 @@ class WebBridge : public DesktopBridge {
 
  private:
   bool offered_ = false;
+};
+
+// Offers the play corner's painting and the craft corner's picture as a download each time the
+// game has saved one (the photo goes through the bridge). Listens while it lives.
+class PictureDownloads : public eng::DirectorObserver {
+ public:
+  PictureDownloads();
+  ~PictureDownloads() override;
+  PictureDownloads(const PictureDownloads&) = delete;
+  PictureDownloads& operator=(const PictureDownloads&) = delete;
+  void gameEvent(const std::string& name, const std::string& detail) override;
 };
 
 // Tells the page the game runs (the canvas then takes the whole page) and when it has ended.
