@@ -580,10 +580,21 @@ int modeOf(SDL_BlendMode m) {
 }  // namespace
 }  // namespace soft
 
-void Renderer::flushShade() { soft::drawPending(shade_); }
+void Renderer::flushShade() {
+  if (clearPending_) {
+    clearPending_ = false;
+    soft::fillRect(out_, {0, 0, out_->w, out_->h}, clearColour_);
+  }
+  soft::drawPending(shade_);
+}
 
 void Renderer::softClear(Color4B c) {
   if (!cur_) return;
+  if (cur_ == out_ && softStack_.empty()) {
+    clearPending_ = true;
+    clearColour_ = c;
+    return;
+  }
   soft::PixelRect all{0, 0, cur_->w, cur_->h};
   soft::fillRect(cur_, all, c);
   if (!softStack_.empty())
@@ -770,6 +781,18 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
         if (tint == soft::kPlain && ((mode == soft::kBlend && opaque) || mode == soft::kNone))
           m = soft::kCopy;
         bool lr = a.x < b.x, tb = a.y < c.y;
+        if (clearPending_) {
+          // Every pixel of a copied rectangle is written: over the whole output, no clear.
+          const bool whole = m == soft::kCopy && clips_.empty() &&
+                             soft::firstCentre(lr ? a.x : b.x) <= 0 &&
+                             soft::firstCentre(lr ? b.x : a.x) >= cur_->w &&
+                             soft::firstCentre(tb ? a.y : c.y) <= 0 &&
+                             soft::firstCentre(tb ? c.y : a.y) >= cur_->h;
+          if (whole)
+            clearPending_ = false;
+          else
+            flushShade();
+        }
         soft::drawRect(tg, *rectSrc, m, tint, a.c, lr ? a.x : b.x, lr ? b.x : a.x, lr ? a.u : b.u,
                        lr ? b.u : a.u, tb ? a.y : c.y, tb ? c.y : a.y, tb ? a.v : c.v,
                        tb ? c.v : a.v, &shade_);
@@ -792,14 +815,14 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
           same(a.v + d.v, b.v + c.v) && std::memcmp(a.c, d.c, 4) == 0 &&
           std::memcmp(a.c, b.c, 4) == 0 && std::memcmp(a.c, c.c, 4) == 0) {
         const soft::Corner* ring[4] = {&a, &b, &d, &c};
-        soft::drawPending(shade_);
+        flushShade();
         soft::drawConvex(tg, src, m, tint, ring, 4);
         t += 6;
         continue;
       }
     }
     const soft::Corner* tri[3] = {&a, &b, &c};
-    soft::drawPending(shade_);
+    flushShade();
     soft::drawConvex(tg, src, m, tint, tri, 3);
     t += 3;
   }
