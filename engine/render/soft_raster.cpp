@@ -225,6 +225,20 @@ inline void drawPending(PendingShade& p) {
   p.px = nullptr;
 }
 
+// n texels from t on blended one to one over d at opacity o (a faded picture, a scene's
+// picture fading out in a cross-fade): per channel (s * k + d * (256 - k)) / 256, the same
+// pixels as blendWord (k = 0 leaves d as it is), in a loop the compiler can vectorise.
+inline void fadedRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
+  for (int i = 0; i < n * 4; i += 4) {
+    const uint32_t a = t[i + 3] * o / 255;
+    const uint32_t k = a + (a >> 7), keep = 256 - k;
+    d[i] = uint8_t((t[i] * k + d[i] * keep) >> 8);
+    d[i + 1] = uint8_t((t[i + 1] * k + d[i + 1] * keep) >> 8);
+    d[i + 2] = uint8_t((t[i + 2] * k + d[i + 2] * keep) >> 8);
+    d[i + 3] = uint8_t((255 * k + d[i + 3] * keep) >> 8);
+  }
+}
+
 // How a vertex colour changes the picture: not at all, only its opacity, or fully.
 enum Tint { kPlain = 0, kFaded = 1, kTinted = 2 };
 
@@ -246,6 +260,12 @@ void span(uint8_t* d, int n, int32_t u, int32_t v, int32_t du, int32_t dv, const
   const int64_t uLim = int64_t(s.w) << 16, vLim = int64_t(s.h) << 16;
   const bool inside = u >= 0 && uEnd >= 0 && u < uLim && uEnd < uLim &&
                       (Row || (v >= 0 && vEnd >= 0 && v < vLim && vEnd < vLim));
+  if constexpr (M == kBlend && Modulate == kFaded && Row) {
+    if (inside && du == 65536) {
+      fadedRow(d, row + size_t(u >> 16) * 4, n, opacity);
+      return;
+    }
+  }
   for (int i = 0; i < n; ++i, d += 4, u += du) {
     const uint8_t* t;
     if constexpr (Row) {
