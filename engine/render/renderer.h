@@ -124,7 +124,7 @@ class Renderer : public DrawContext {
   GpuCopy* copyOf(Texture* t);
   void softDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend);
   void softClear(Color4B c);
-  // Draws the shades waiting in shade_.
+  // Draws what waits: the output's clear, then the shades in shade_.
   void flushShade();
   void softPushLayer();
   Texture* softPopLayer(bool keepPremultiplied = false);
@@ -174,6 +174,10 @@ class Renderer : public DrawContext {
   const Texture* runTex_ = nullptr;
   int runMode_ = -1;
   soft::PendingShade shade_;
+  // A clear of the output not yet done: dropped when the first picture drawn covers the whole
+  // output opaquely (a full-screen background), else done before anything is drawn.
+  bool clearPending_ = false;
+  Color4B clearColour_;
 };
 
 }  // namespace eng

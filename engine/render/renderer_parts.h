@@ -16,6 +16,15 @@
 
 namespace eng {
 
+namespace soft {
+// A run of pixels of one picture row, x0 <= x < x1, none of them clear for long (a clear gap of
+// a few pixels stays inside a run); opaque when every one is fully opaque.
+struct AlphaRun {
+  int32_t x0, x1;
+  bool opaque;
+};
+}  // namespace soft
+
 // The copies one renderer made of one picture; a picture keeps a list of them (one per renderer
 // that drew it) in Texture::gpu.
 struct GpuCopy {
@@ -34,6 +43,12 @@ struct GpuCopy {
   // premultiplied: such a picture is drawn from one texel.
   bool uniform = false;
   uint8_t uniformPixel[4] = {0, 0, 0, 0}, uniformPremult[4] = {0, 0, 0, 0};
+  // Where each row's pixels are not clear: the runs of row y are runs[rowRuns[y]] up to
+  // runs[rowRuns[y + 1]]. Made once a version of the picture is drawn a second time, so a
+  // picture redrawn every frame (a canvas being painted) never pays for them.
+  std::vector<uint32_t> rowRuns;
+  std::vector<soft::AlphaRun> runs;
+  uint32_t runsVersion = 0, runsSeenVersion = 0;
   GpuCopy* next = nullptr;
   void destroy() {
     if (straight) SDL_DestroyTexture(straight);

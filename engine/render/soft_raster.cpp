@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_parts.h"
@@ -22,11 +23,57 @@ namespace {
 // as it was drawn).
 enum Mode { kCopy, kNone, kBlend, kAdd, kMod, kMul, kPremul };
 
-// A picture to sample: RGBA32 rows.
+// A picture to sample: RGBA32 rows, and where its rows are not clear (if known).
 struct Source {
   const uint8_t* px;
   int pitch, w, h;
+  const uint32_t* rowRuns = nullptr;
+  const AlphaRun* runs = nullptr;
 };
+
+// Finds the runs of each row of the w x h picture: clear gaps shorter than kGap pixels stay
+// inside a run (blending a clear pixel changes nothing), and opaque stretches of at least
+// kCopy pixels are runs of their own, to be copied.
+void findRuns(const uint8_t* px, int pitch, int w, int h, std::vector<uint32_t>& rowRuns,
+              std::vector<AlphaRun>& runs) {
+  constexpr int kGap = 4, kCopy = 16;
+  rowRuns.assign(size_t(h) + 1, 0);
+  runs.clear();
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = px + size_t(y) * size_t(pitch) + 3;
+    auto alpha = [p](int x) { return p[size_t(x) * 4]; };
+    int x = 0;
+    while (true) {
+      while (x < w && alpha(x) == 0) ++x;
+      if (x >= w) break;
+      int end = x + 1;
+      for (int j = x + 1, clear = 0; j < w && clear < kGap; ++j) {
+        if (alpha(j) != 0)
+          end = j + 1, clear = 0;
+        else
+          ++clear;
+      }
+      int start = x;
+      for (int q = x; q < end;) {
+        if (alpha(q) != 255) {
+          ++q;
+          continue;
+        }
+        int o = q;
+        while (o < end && alpha(o) == 255) ++o;
+        if (o - q >= kCopy) {
+          if (q > start) runs.push_back({start, q, false});
+          runs.push_back({q, o, true});
+          start = o;
+        }
+        q = o;
+      }
+      if (start < end) runs.push_back({start, end, false});
+      x = end;
+    }
+    rowRuns[size_t(y) + 1] = uint32_t(runs.size());
+  }
+}
 
 constexpr uint8_t kWhitePixel[4] = {255, 255, 255, 255};
 
@@ -113,55 +160,60 @@ inline void blendWord(uint8_t* d, uint32_t t, uint32_t o) {
   }
 }
 
-// One pixel dv of a shade fill: d + (s - d) * k per channel, two channels per multiply (the
-// lanes never mix, so each channel's result depends on that channel alone).
-inline uint32_t shadeStep(uint32_t dv, uint32_t srb, uint32_t sga, uint32_t k) {
-  uint32_t drb = dv & 0x00FF00FFu, dga = (dv >> 8) & 0x00FF00FFu;
-  uint32_t rb = (((srb - drb) * k >> 8) + drb) & 0x00FF00FFu;
-  uint32_t ga = (((sga - dga) * k >> 8) + dga) & 0x00FF00FFu;
-  return rb | (ga << 8);
+// T passes of a shade over the n pixels from d on. Each channel of a pass is
+// d + (s - d) * k / 256 rounded down (k the shade's alpha scaled to 0..256), which is
+// (s * k + d * (256 - k)) / 256: sixteen-bit sums, so T passes run on sixteen bytes at a time
+// while they are in registers, in loops the compiler can vectorise. sk holds s * k per channel.
+template <int T>
+void shadeRow(uint8_t* __restrict d, int n, const uint16_t* sk, uint16_t keep) {
+  uint16_t s[16];
+  for (int j = 0; j < 16; ++j) s[j] = sk[j & 3];
+  const int m = n * 4;
+  int j = 0;
+  for (; j + 16 <= m; j += 16) {
+    uint16_t c[16];
+    for (int q = 0; q < 16; ++q) c[q] = d[j + q];
+    for (int pass = 0; pass < T; ++pass)
+      for (int q = 0; q < 16; ++q) c[q] = uint16_t(uint16_t(s[q] + uint16_t(c[q] * keep)) >> 8);
+    for (int q = 0; q < 16; ++q) d[j + q] = uint8_t(c[q]);
+  }
+  for (; j < m; ++j) {
+    uint16_t c = d[j];
+    for (int pass = 0; pass < T; ++pass)
+      c = uint16_t(uint16_t(s[j & 15] + uint16_t(c * keep)) >> 8);
+    d[j] = uint8_t(c);
+  }
 }
 
 // n pixels of one colour t (its own alpha times opacity o) blended over d, times over: the
-// same pixels as blending them one by one, through one table per channel from three on (a
-// table pass costs about two plain ones).
+// same pixels as blending them one by one, up to three passes at a time on each row.
 inline void shadeRows(uint8_t* px, int pitch, const PixelRect& r, uint32_t t, uint32_t o,
                       int times) {
   uint32_t a = t >> 24;
   if (o != 255) a = a * o / 255;
   if (a == 0) return;
   const uint32_t src = (t & 0x00FFFFFFu) | 0xFF000000u;
-  const uint32_t k = a + (a >> 7);
-  const uint32_t srb = src & 0x00FF00FFu, sga = (src >> 8) & 0x00FF00FFu;
   const int n = r.x1 - r.x0;
-  if (a == 255 || times < 3) {
+  if (a == 255) {
     for (int y = r.y0; y < r.y1; ++y) {
       uint8_t* d = px + size_t(y) * size_t(pitch) + size_t(r.x0) * 4;
-      if (a == 255) {
-        for (int i = 0; i < n; ++i) std::memcpy(d + size_t(i) * 4, &src, 4);
-        continue;
-      }
-      for (int pass = 0; pass < times; ++pass)
-        for (int i = 0; i < n; ++i) {
-          uint32_t dv;
-          std::memcpy(&dv, d + size_t(i) * 4, 4);
-          uint32_t out = shadeStep(dv, srb, sga, k);
-          std::memcpy(d + size_t(i) * 4, &out, 4);
-        }
+      for (int i = 0; i < n; ++i) std::memcpy(d + size_t(i) * 4, &src, 4);
     }
     return;
   }
-  uint8_t table[4][256];
-  for (uint32_t v = 0; v < 256; ++v) {
-    uint32_t dv = v | v << 8 | v << 16 | v << 24;
-    for (int i = 0; i < times; ++i) dv = shadeStep(dv, srb, sga, k);
-    for (int c = 0; c < 4; ++c) table[c][v] = uint8_t(dv >> (8 * c));
-  }
+  const uint32_t k = a + (a >> 7);
+  const uint16_t keep = uint16_t(256 - k);
+  uint16_t sk[4];
+  for (int ch = 0; ch < 4; ++ch) sk[ch] = uint16_t((src >> (8 * ch) & 0xFFu) * k);
   for (int y = r.y0; y < r.y1; ++y) {
     uint8_t* d = px + size_t(y) * size_t(pitch) + size_t(r.x0) * 4;
-    for (int i = 0; i < n * 4; i += 4) {
-      d[i] = table[0][d[i]], d[i + 1] = table[1][d[i + 1]];
-      d[i + 2] = table[2][d[i + 2]], d[i + 3] = table[3][d[i + 3]];
+    for (int left = times; left > 0; left -= 3) {
+      if (left >= 3)
+        shadeRow<3>(d, n, sk, keep);
+      else if (left == 2)
+        shadeRow<2>(d, n, sk, keep);
+      else
+        shadeRow<1>(d, n, sk, keep);
     }
   }
 }
@@ -171,6 +223,20 @@ inline void drawPending(PendingShade& p) {
   if (!p.px) return;
   shadeRows(p.px, p.pitch, p.rect, p.texel, p.opacity, p.count);
   p.px = nullptr;
+}
+
+// n texels from t on blended one to one over d at opacity o (a faded picture, a scene's
+// picture fading out in a cross-fade): per channel (s * k + d * (256 - k)) / 256, the same
+// pixels as blendWord (k = 0 leaves d as it is), in a loop the compiler can vectorise.
+inline void fadedRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
+  for (int i = 0; i < n * 4; i += 4) {
+    const uint32_t a = t[i + 3] * o / 255;
+    const uint32_t k = a + (a >> 7), keep = 256 - k;
+    d[i] = uint8_t((t[i] * k + d[i] * keep) >> 8);
+    d[i + 1] = uint8_t((t[i + 1] * k + d[i + 1] * keep) >> 8);
+    d[i + 2] = uint8_t((t[i + 2] * k + d[i + 2] * keep) >> 8);
+    d[i + 3] = uint8_t((255 * k + d[i + 3] * keep) >> 8);
+  }
 }
 
 // How a vertex colour changes the picture: not at all, only its opacity, or fully.
@@ -194,6 +260,12 @@ void span(uint8_t* d, int n, int32_t u, int32_t v, int32_t du, int32_t dv, const
   const int64_t uLim = int64_t(s.w) << 16, vLim = int64_t(s.h) << 16;
   const bool inside = u >= 0 && uEnd >= 0 && u < uLim && uEnd < uLim &&
                       (Row || (v >= 0 && vEnd >= 0 && v < vLim && vEnd < vLim));
+  if constexpr (M == kBlend && Modulate == kFaded && Row) {
+    if (inside && du == 65536) {
+      fadedRow(d, row + size_t(u >> 16) * 4, n, opacity);
+      return;
+    }
+  }
   for (int i = 0; i < n; ++i, d += 4, u += du) {
     const uint8_t* t;
     if constexpr (Row) {
@@ -352,14 +424,47 @@ void drawRect(const Target& tg, const Source& s, int mode, int tint, const uint8
     return;
   }
   if (pending) drawPending(*pending);
+  const int n = x1 - x0;
+  // Where clear pixels change nothing, each row draws only its runs, and copies the opaque
+  // ones when they come out as they are. Pixel i reads texel (u0 + i * du) >> 16, so the
+  // pixels of texels x0 <= x < x1 are those from first(x0) to first(x1).
+  const int64_t uEnd = int64_t(u0) + int64_t(du) * (n - 1);
+  const bool byRuns = s.runs && (mode == kBlend || mode == kAdd) && du > 0 && u0 >= 0 &&
+                      uEnd < (int64_t(s.w) << 16);
+  const bool copyOpaque = mode == kBlend && tint == kPlain;
+  auto first = [u0, du, n](int32_t x) {
+    int64_t num = (int64_t(x) << 16) - u0;
+    return num <= 0 ? 0 : int(std::min<int64_t>(n, (num + du - 1) / du));
+  };
   for (int y = y0; y < y1; ++y) {
     uint8_t* d = tg.px + size_t(y) * size_t(tg.pitch) + size_t(x0) * 4;
     int32_t v = fixed(vT + (y + 0.5 - yt) * dvdy);
     if (rowCopy) {
       int ty = std::clamp(v >> 16, 0, s.h - 1);
-      std::memcpy(d, s.px + size_t(ty) * size_t(s.pitch) + size_t(tx0) * 4, size_t(x1 - x0) * 4);
+      std::memcpy(d, s.px + size_t(ty) * size_t(s.pitch) + size_t(tx0) * 4, size_t(n) * 4);
+    } else if (byRuns) {
+      const int ty = std::clamp(v >> 16, 0, s.h - 1);
+      const uint8_t* row = s.px + size_t(ty) * size_t(s.pitch);
+      const AlphaRun* run = s.runs + s.rowRuns[ty];
+      const AlphaRun* last = s.runs + s.rowRuns[ty + 1];
+      for (; run < last; ++run) {
+        const int i0 = first(run->x0);
+        if (i0 >= n) break;
+        const int i1 = first(run->x1);
+        if (i1 <= i0) continue;
+        uint8_t* out = d + size_t(i0) * 4;
+        const int32_t u = u0 + i0 * du;
+        if (!run->opaque || !copyOpaque) {
+          fn(out, i1 - i0, u, v, du, 0, s, c);
+        } else if (du == 65536) {
+          std::memcpy(out, row + size_t(u >> 16) * 4, size_t(i1 - i0) * 4);
+        } else {
+          for (int i = 0; i < i1 - i0; ++i)
+            std::memcpy(out + size_t(i) * 4, row + size_t((u + i * du) >> 16) * 4, 4);
+        }
+      }
     } else {
-      fn(d, x1 - x0, u0, v, du, 0, s, c);
+      fn(d, n, u0, v, du, 0, s, c);
     }
   }
   tg.touch(x0, y0, x1, y1);
@@ -495,10 +600,21 @@ int modeOf(SDL_BlendMode m) {
 }  // namespace
 }  // namespace soft
 
-void Renderer::flushShade() { soft::drawPending(shade_); }
+void Renderer::flushShade() {
+  if (clearPending_) {
+    clearPending_ = false;
+    soft::fillRect(out_, {0, 0, out_->w, out_->h}, clearColour_);
+  }
+  soft::drawPending(shade_);
+}
 
 void Renderer::softClear(Color4B c) {
   if (!cur_) return;
+  if (cur_ == out_ && softStack_.empty()) {
+    clearPending_ = true;
+    clearColour_ = c;
+    return;
+  }
   soft::PixelRect all{0, 0, cur_->w, cur_->h};
   soft::fillRect(cur_, all, c);
   if (!softStack_.empty())
@@ -605,6 +721,15 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
       opaque = c->opaque;
     }
     src = {static_cast<const uint8_t*>(s->pixels), s->pitch, s->w, s->h};
+    if (!c->layer && !c->uniform && !opaque && c->runsVersion != texture->version()) {
+      if (c->runsSeenVersion == texture->version()) {
+        soft::findRuns(src.px, src.pitch, src.w, src.h, c->rowRuns, c->runs);
+        c->runsVersion = texture->version();
+      } else {
+        c->runsSeenVersion = texture->version();
+      }
+    }
+    const bool runsKnown = !c->layer && c->runsVersion == texture->version();
     if (!c->layer && c->uniform) {
       // One colour all over: nearest sampling reads the same texel wherever it lands, so an
       // upright rectangle (a shade) is a colour fill of that texel.
@@ -624,6 +749,8 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
       }
       src = {c->softPremult.data(), s->w * 4, s->w, s->h};
     }
+    // The premultiplied copy keeps every pixel's alpha, so the runs hold for it too.
+    if (runsKnown) src.rowRuns = c->rowRuns.data(), src.runs = c->runs.data();
   }
   soft::Target tg{static_cast<uint8_t*>(cur_->pixels),
                   cur_->pitch,
@@ -674,6 +801,18 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
         if (tint == soft::kPlain && ((mode == soft::kBlend && opaque) || mode == soft::kNone))
           m = soft::kCopy;
         bool lr = a.x < b.x, tb = a.y < c.y;
+        if (clearPending_) {
+          // Every pixel of a copied rectangle is written: over the whole output, no clear.
+          const bool whole = m == soft::kCopy && clips_.empty() &&
+                             soft::firstCentre(lr ? a.x : b.x) <= 0 &&
+                             soft::firstCentre(lr ? b.x : a.x) >= cur_->w &&
+                             soft::firstCentre(tb ? a.y : c.y) <= 0 &&
+                             soft::firstCentre(tb ? c.y : a.y) >= cur_->h;
+          if (whole)
+            clearPending_ = false;
+          else
+            flushShade();
+        }
         soft::drawRect(tg, *rectSrc, m, tint, a.c, lr ? a.x : b.x, lr ? b.x : a.x, lr ? a.u : b.u,
                        lr ? b.u : a.u, tb ? a.y : c.y, tb ? c.y : a.y, tb ? a.v : c.v,
                        tb ? c.v : a.v, &shade_);
@@ -696,14 +835,14 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
           same(a.v + d.v, b.v + c.v) && std::memcmp(a.c, d.c, 4) == 0 &&
           std::memcmp(a.c, b.c, 4) == 0 && std::memcmp(a.c, c.c, 4) == 0) {
         const soft::Corner* ring[4] = {&a, &b, &d, &c};
-        soft::drawPending(shade_);
+        flushShade();
         soft::drawConvex(tg, src, m, tint, ring, 4);
         t += 6;
         continue;
       }
     }
     const soft::Corner* tri[3] = {&a, &b, &c};
-    soft::drawPending(shade_);
+    flushShade();
     soft::drawConvex(tg, src, m, tint, tri, 3);
     t += 3;
   }

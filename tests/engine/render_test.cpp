@@ -312,6 +312,91 @@ TEST_F(RenderTest, StackedShadesOfOneColourDrawnAtOnceMatchThemDrawnOneByOne) {
   }
 }
 
+// A picture drawn a second time unchanged draws only its rows' runs that are not clear and
+// copies the opaque ones: the pixels stay those of its first draw, which blends every pixel,
+// whatever the sprite's scale, flip, fade, tint, blend and place half off the canvas.
+TEST_F(RenderTest, PicturesDrawnByTheirRunsGiveThePixelsOfBlendingEveryPixel) {
+  // Rows of clear gaps from 1 to 7 pixels, opaque stretches of 3 to 40 and soft pixels.
+  SDL_Surface* ps = SDL_CreateRGBSurfaceWithFormat(0, 97, 23, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < ps->h; ++y) {
+    auto* row = static_cast<uint8_t*>(ps->pixels) + size_t(y) * size_t(ps->pitch);
+    for (int x = 0; x < ps->w;) {
+      const int gap = 1 + (x + y) % 7, solid = 3 + (x * 7 + y * 5) % 38, soft = 1 + (x + 2 * y) % 4;
+      for (int i = 0; i < gap + solid + soft && x < ps->w; ++i, ++x) {
+        uint8_t* p = row + size_t(x) * 4;
+        p[0] = uint8_t(x * 5), p[1] = uint8_t(y * 11), p[2] = uint8_t(200 - x);
+        p[3] = i < gap ? 0 : i < gap + solid ? 255 : uint8_t(30 + 50 * (i - gap - solid));
+      }
+    }
+  }
+  Texture* picture = make<Texture>(ps, "runs");
+  scene->addChild(backdrop({70, 40, 110, 255}));
+  struct Case {
+    Vec2 at;
+    Vec2 scale;
+    bool flipX;
+    uint8_t opacity;
+    Rgba tint;
+    BlendFunc blend;
+  };
+  // At 4 canvas points a picture pixel, the sprite lands one to one on the output's pixels.
+  const Case cases[] = {
+      {{250, 560}, {4, 4}, false, 255, {255, 255, 255, 255}, BlendFunc::normal()},
+      {{700, 520}, {10, 8}, false, 255, {255, 255, 255, 255}, BlendFunc::normal()},
+      {{950, 560}, {2.4f, 5.2f}, false, 255, {255, 255, 255, 255}, BlendFunc::normal()},
+      {{300, 380}, {12, 12}, true, 255, {255, 255, 255, 255}, BlendFunc::normal()},
+      {{800, 380}, {6.8f, 4}, false, 140, {255, 255, 255, 255}, BlendFunc::normal()},
+      {{300, 200}, {8, 8}, false, 255, {255, 120, 40, 255}, BlendFunc::normal()},
+      {{750, 200}, {8, 8}, false, 200, {255, 255, 255, 255}, BlendFunc::additive()},
+      {{560, 300},
+       {8.8f, 8.8f},
+       false,
+       255,
+       {255, 255, 255, 255},
+       {BlendFunc::kSrcAlpha, BlendFunc::kOneMinusSrcAlpha}},
+      {{10, 80}, {16, 12}, false, 255, {255, 255, 255, 255}, BlendFunc::normal()},
+      {{1120, 80}, {5.2f, 12}, false, 255, {255, 255, 255, 255}, BlendFunc::normal()},
+  };
+  for (const Case& c : cases) {
+    auto* sp = Sprite::createWithTexture(picture);
+    sp->setPosition(c.at);
+    sp->setScale(c.scale.x, c.scale.y);
+    sp->setFlippedX(c.flipX);
+    sp->setOpacity(c.opacity);
+    sp->setColor({uint8_t(c.tint.r), uint8_t(c.tint.g), uint8_t(c.tint.b)});
+    sp->setBlendFunc(c.blend);
+    scene->addChild(sp);
+  }
+  SurfacePtr everyPixel = shot();
+  SurfacePtr byRuns = shot();
+  ASSERT_TRUE(everyPixel && byRuns);
+  long differing = 0;
+  for (int y = 0; y < everyPixel->h; ++y)
+    differing +=
+        std::memcmp(static_cast<uint8_t*>(everyPixel->pixels) + size_t(y) * everyPixel->pitch,
+                    static_cast<uint8_t*>(byRuns->pixels) + size_t(y) * byRuns->pitch,
+                    size_t(everyPixel->w) * 4) != 0;
+  EXPECT_EQ(differing, 0) << "rows differ";
+}
+
+// The output's clear is left out only under an opaque picture copied over all of it: a smaller
+// or faded background still shows the clear colour, not the last frame, around or through it.
+TEST_F(RenderTest, ClearIsSkippedOnlyUnderAnOpaqueBackgroundOverTheWholeOutput) {
+  Sprite* ground = backdrop({200, 30, 30, 255});
+  scene->addChild(ground);
+  SurfacePtr full = shot();
+  expectPixel(full.get(), 5, 5, {200, 30, 30, 255}, 0);
+  ground->setScale(kDesignWidth / 16, kDesignHeight / 8);  // the middle half only
+  SurfacePtr half = shot();
+  expectPixel(half.get(), 5, 5, {0, 0, 0, 255}, 0);
+  expectPixel(half.get(), int(kW) / 2, 5, {200, 30, 30, 255}, 0);
+  ground->setScale(kDesignWidth / 8, kDesignHeight / 8);
+  shot();
+  ground->setOpacity(128);
+  SurfacePtr faded = shot();
+  expectPixel(faded.get(), 5, 5, {100, 15, 15, 255}, 1);
+}
+
 TEST_F(RenderTest, CanvasStretchesOnEachAxis) {
   renderer = Renderer::createHeadless(200, 50);
   auto* sprite = Sprite::createWithTexture(solid(8, 8, {255, 255, 255, 255}));
