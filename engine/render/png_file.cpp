@@ -1,8 +1,8 @@
 // Writing pictures as PNG files that arrive whole or not at all.
 //
 // The encoder is our own over zlib, tuned for a picture saved in the middle of a frame (a photo,
-// a painting): a quick deflate level and one cheap row filter keep it to a few milliseconds,
-// where the usual heavy defaults (a high level and a filter tried per row) took most of 100 ms.
+// a painting): a quick deflate level and one cheap row filter make a full-canvas picture about
+// 15 ms, where the usual heavy defaults (a high level, a filter tried per row) took 85-100 ms.
 // The files stay ordinary 8-bit RGBA PNGs.
 #include <SDL.h>
 #include <zlib.h>
@@ -27,8 +27,8 @@ void putU32(std::string& out, uint32_t v) {
   out.append(b, 4);
 }
 
-// Appends a chunk whose data is already at the end of out, after a 4-byte gap left for its
-// length and its 4-byte type.
+// Finishes the chunk openChunk started at start, whose data now ends out: fills in its length
+// and appends its CRC.
 void closeChunk(std::string& out, size_t start) {
   const size_t length = out.size() - start - 8;
   const uint32_t n = uint32_t(length);
@@ -40,6 +40,7 @@ void closeChunk(std::string& out, size_t start) {
   putU32(out, uint32_t(crc32(crc32(0, nullptr, 0), typeAndData, uInt(length + 4))));
 }
 
+// Starts a chunk: room for its length, then its type; returns where it starts.
 size_t openChunk(std::string& out, const char type[4]) {
   const size_t start = out.size();
   out.append(4, '\0');
