@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
                 st.worstSceneChange() * 1e3, st.worstSceneChange() <= 1.0 / 60 ? "ok" : "OVER");
     std::printf("  highest frame p99        %8.3f ms  (budget 3 ms, %s) %s\n", worstP99 * 1e3,
                 worstScene.c_str(), worstP99 <= 0.003 ? "ok" : "OVER");
-    std::printf("  peak memory              %8.1f MiB (budget 50 MiB) %s\n", peakMiB,
-                peakMiB <= 50 ? "ok" : "OVER");
+    std::printf("  peak memory              %8.1f MiB (budget 50 MiB, %s) %s\n", peakMiB,
+                st.peakScene().c_str(), peakMiB <= 50 ? "ok" : "OVER");
   }
   std::filesystem::remove_all(data);
   return code;

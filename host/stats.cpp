@@ -87,6 +87,16 @@ void FrameStats::add(const std::string& scene, double update, double render, boo
     worstChangeUpdate_ = update;
     worstChangeFrom_ = scene;
   }
+  // The high-water mark only grows: the last frame that raised it is where the peak is.
+  ++framesSeen_;
+  inScene_ = scene == lastScene_ ? inScene_ + 1 : 0;
+  if (scene != lastScene_) lastScene_ = scene;
+  if (const long peak = peakMemoryKiB(); peak > peakKiB_) {
+    peakKiB_ = peak;
+    peakScene_ = scene;
+    peakInScene_ = inScene_;
+    peakFrame_ = framesSeen_;
+  }
 }
 
 const FrameStats::Scene* FrameStats::find(const std::string& scene) const {
@@ -143,8 +153,14 @@ void FrameStats::report(std::ostream& out) const {
         (worstChange_ - worstChangeUpdate_) * 1e3);
     out << buf;
   }
-  std::snprintf(buf, sizeof buf, "Peak memory: %.1f MiB\n", double(peakMemoryKiB()) / 1024.0);
+  std::snprintf(buf, sizeof buf, "Peak memory: %.1f MiB", double(peakMemoryKiB()) / 1024.0);
   out << buf;
+  if (!peakScene_.empty()) {
+    std::snprintf(buf, sizeof buf, " (reached in %s, %zu frames into its run; frame %zu)",
+                  peakScene_.c_str(), peakInScene_, peakFrame_);
+    out << buf;
+  }
+  out << '\n';
 }
 
 }  // namespace host

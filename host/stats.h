@@ -57,6 +57,12 @@ class FrameStats {
   const std::string& worstSceneChangeFrom() const { return worstChangeFrom_; }
   // Peak resident memory of the process in KiB (getrusage maxrss).
   static long peakMemoryKiB();
+  // Where the peak was reached, as far as the frames added tell: the scene of the frame in
+  // which it last grew, how many frames of that scene came in a row before it (0: its first)
+  // and the frame's number among all frames added (from 1; 0 before any frame).
+  const std::string& peakScene() const { return peakScene_; }
+  size_t peakFrameInScene() const { return peakInScene_; }
+  size_t peakFrame() const { return peakFrame_; }
 
  private:
   struct Scene {
@@ -67,6 +73,9 @@ class FrameStats {
   std::vector<std::string> order_;
   double worstChange_ = 0, worstChangeUpdate_ = 0;
   std::string worstChangeFrom_;
+  long peakKiB_ = 0;
+  std::string peakScene_, lastScene_;
+  size_t peakInScene_ = 0, peakFrame_ = 0, framesSeen_ = 0, inScene_ = 0;
 };
 
 }  // namespace host

@@ -34,6 +34,7 @@ Texture::Texture(SDL_Surface* surface, std::string name, float pixelsPerPoint)
 }
 
 Texture::~Texture() {
+  if (releasedBy_) releasedBy_->forget(this);
   if (gpu && releaseGpu) releaseGpu(this);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -84,8 +85,25 @@ std::string normalFolder(const std::string& path) {
 }
 }  // namespace
 
+TextureCache::~TextureCache() { forgetReleased(); }
+
+void TextureCache::forget(Texture* t) {
+  for (auto it = released_.begin(); it != released_.end(); ++it)
+    if (it->second == t) {
+      released_.erase(it);
+      return;
+    }
+}
+
+void TextureCache::forgetReleased() {
+  for (auto& [name, t] : released_) t->releasedBy_ = nullptr;
+  released_.clear();
+}
+
 void TextureCache::setDensity(float pixelsPerPoint, const std::string& packFolder,
                               const std::string& denseFolder) {
+  // Pictures of another density are not what a later get() should find.
+  forgetReleased();
   pixelsPerPoint_ = pixelsPerPoint > 1 ? pixelsPerPoint : 1;
   const bool dense = pixelsPerPoint_ > 1 && !packFolder.empty() && !denseFolder.empty();
   packFolder_ = dense ? normalFolder(packFolder) : std::string();
@@ -123,6 +141,14 @@ Texture* TextureCache::get(const std::string& file) {
   if (file.empty()) return nullptr;
   auto it = cache_.find(file);
   if (it != cache_.end()) return it->second.get();
+  // Let go by removeAll but still shown: the same picture, not a second decode.
+  if (auto r = released_.find(file); r != released_.end()) {
+    Texture* t = r->second;
+    released_.erase(r);
+    t->releasedBy_ = nullptr;
+    cache_.emplace(file, t);
+    return t;
+  }
   std::string path = Director::get().files().fullPath(file);
   Texture* t = nullptr;
   // Decoded ahead by the loader (the dense picture when there is one, as load would read).
@@ -155,7 +181,7 @@ void TextureCache::prefetch(const std::vector<std::string>& files) {
   std::unordered_set<std::string> seen;
   Files& f = Director::get().files();
   auto add = [&](const std::string& name) {
-    if (cache_.count(name) || !seen.insert(name).second) return;
+    if (cache_.count(name) || released_.count(name) || !seen.insert(name).second) return;
     std::string path = f.fullPath(name);
     if (path.empty()) return;
     std::string dense = densePath(path);
@@ -186,10 +212,21 @@ void TextureCache::removeUnused() {
 }
 
 void TextureCache::removeAll() {
-  cache_.clear();
+  for (auto& [name, t] : cache_) {
+    if (t->refCount() == 1 || released_.count(name)) continue;
+    t->releasedBy_ = this;
+    released_.emplace(name, t.get());
+  }
+  cache_.clear();  // the pictures nothing else holds die here
   dropPrefetched();
 }
 
-void TextureCache::remove(const std::string& file) { cache_.erase(file); }
+void TextureCache::remove(const std::string& file) {
+  cache_.erase(file);
+  if (auto r = released_.find(file); r != released_.end()) {
+    r->second->releasedBy_ = nullptr;
+    released_.erase(r);
+  }
+}
 
 }  // namespace eng

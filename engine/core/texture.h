@@ -15,6 +15,8 @@ struct SDL_Surface;
 
 namespace eng {
 
+class TextureCache;
+
 // A picture: its pixels on the CPU (RGBA, 8 bits each) and, once drawn, a GPU copy owned by the
 // renderer. Sprites keep their texture alive after the cache drops it.
 //
@@ -57,6 +59,9 @@ class Texture : public RefCounted {
   static void (*releaseGpu)(Texture*);
 
  private:
+  friend class TextureCache;
+  // The cache that still finds this picture by name after letting it go (removeAll).
+  TextureCache* releasedBy_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   int w_ = 0, h_ = 0;
   Size points_;
@@ -68,6 +73,11 @@ class Texture : public RefCounted {
 // pictures the next scene names are decoded ahead (prefetch) and get() takes them from there.
 class TextureCache {
  public:
+  TextureCache() = default;
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+  ~TextureCache();
+
   // The picture for a bare file name. When the file does not exist or cannot be decoded, a
   // placeholder of its listed size (setPlaceholderSizes) stands in and the name is logged once;
   // an unlisted name gives null. A name the loader holds is taken from it (waiting for that one
@@ -111,14 +121,20 @@ class TextureCache {
   Texture* load(const std::string& fullPath) const;
   // Drops entries nothing else uses.
   void removeUnused();
-  // Drops every entry; live sprites keep their pictures, later loads read the file again.
+  // Drops every entry. Live sprites keep their pictures, and while one does, get() and
+  // prefetch() of that name take the same picture again instead of decoding it once more;
+  // a picture nothing holds any more is read from its file again.
   void removeAll();
   void remove(const std::string& file);
   size_t size() const { return cache_.size(); }
   bool holds(const std::string& file) const { return cache_.count(file) != 0; }
+  // Pictures let go by removeAll that something still holds.
+  size_t releasedCount() const { return released_.size(); }
 
  private:
   std::unordered_map<std::string, Ptr<Texture>> cache_;
+  // Not owned: each picture here points back (releasedBy_) and leaves when it dies.
+  std::unordered_map<std::string, Texture*> released_;
   std::unordered_map<std::string, Size> placeholderSizes_;
   std::unordered_set<std::string> reported_;
   float pixelsPerPoint_ = 1;
@@ -130,6 +146,10 @@ class TextureCache {
   // The texture of a surface decoded from densePath, or null (surface freed) when it is not of
   // the listed size times the density.
   Texture* adoptDense(SDL_Surface* s, const std::string& fullPath) const;
+  // Called by a released picture as it dies.
+  friend class Texture;
+  void forget(Texture* t);
+  void forgetReleased();
 };
 
 }  // namespace eng

@@ -46,7 +46,7 @@ RenderTexture::~RenderTexture() = default;
 void RenderTexture::begin(bool clearFirst, Color4B c) {
   SDL_Surface* s = texture_->surface();
   if (capturing_ || !s) return;
-  if (!renderer_) renderer_ = Renderer::createForSurface(s, texture_->size());
+  renderer_ = Renderer::createForSurface(s, texture_->size());
   if (!renderer_) return;
   capturing_ = true;
   if (!clearFirst) premultiplyInPlace(s);
@@ -61,6 +61,10 @@ void RenderTexture::visitNode(Node* node) {
 void RenderTexture::end() {
   if (!capturing_) return;
   renderer_->endFrame(false);
+  // The renderer goes with the capture: the copies it made of the pictures drawn and its
+  // full-size offscreen layers would otherwise stay as long as this picture does (a photo's
+  // render texture lives as long as its scene). A new one for the next capture costs little.
+  renderer_.reset();
   capturing_ = false;
   unpremultiplyPixels(texture_->surface());
   texture_->markChanged();

@@ -48,7 +48,8 @@ class RenderTexture : public Node {
   bool writePng(const std::string& name);
   Ptr<Texture> texture_;
   Ptr<Sprite> sprite_;
-  std::unique_ptr<Renderer> renderer_;  // destroyed before the picture it draws into
+  // Only during a capture; destroyed before the picture it draws into.
+  std::unique_ptr<Renderer> renderer_;
   bool capturing_ = false;
 };
 

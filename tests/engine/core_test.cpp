@@ -408,6 +408,50 @@ TEST_F(EngineTest, PicturesFollowTheScenesThatShowThem) {
   EXPECT_EQ(cache.size(), 2u);
 }
 
+// Emptying the cache (as taking a photo does) keeps what is on screen: a picture a sprite still
+// shows is found again by name, neither decoded a second time nor queued by a prefetch; one
+// nothing shows any more is read from its file again.
+TEST_F(EngineTest, AnEmptiedCacheFindsThePicturesStillShown) {
+  const std::string dir = ::testing::TempDir() + "/biscuit-released";
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"shown.png", "gone.png"}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+    ASSERT_TRUE(savePngAtomic(s, dir + "/" + name));
+    SDL_FreeSurface(s);
+  }
+  Director::get().files().setAssetRoot(dir);
+  auto& cache = Director::get().textures();
+  cache.startLoader(PictureLoader::Mode::Slices);
+  auto* shown = Sprite::create("shown.png");
+  scene->addChild(shown);
+  ASSERT_NE(cache.get("gone.png"), nullptr);  // held by the cache alone
+  frames(1);
+
+  cache.removeAll();
+  EXPECT_EQ(cache.size(), 0u);
+  EXPECT_EQ(cache.releasedCount(), 1u) << "only the picture a sprite shows is still found";
+  cache.prefetch({"shown.png", "gone.png"});
+  EXPECT_FALSE(cache.loader()->holds("shown.png"));
+  EXPECT_TRUE(cache.loader()->holds("gone.png"));
+  EXPECT_EQ(Sprite::create("shown.png")->texture(), shown->texture());
+  EXPECT_TRUE(cache.holds("shown.png"));
+  EXPECT_EQ(cache.releasedCount(), 0u);
+
+  // Let go again, then no longer shown: the next sprite reads the file.
+  cache.removeAll();
+  EXPECT_EQ(cache.releasedCount(), 1u);
+  scene->removeChild(shown);
+  frames(1);
+  EXPECT_EQ(cache.releasedCount(), 0u);
+  auto* again = Sprite::create("shown.png");
+  ASSERT_NE(again->texture(), nullptr);
+  EXPECT_EQ(again->texture()->alphaAt(4, 4), 255);
+  EXPECT_TRUE(cache.holds("shown.png"));
+  cache.stopLoader();
+  std::filesystem::remove_all(dir);
+}
+
 // A scene entered before its pictures are decoded waits for them without a long frame: game
 // time stands still while the loader (a worker thread, or slices pumped between frames) decodes,
 // the scene is built from the decoded pictures, and what it was prefetched but never took is

@@ -174,6 +174,38 @@ class RenderTest : public EngineTest {
 
 // --- Sprites -------------------------------------------------------------------------------
 
+// Saved pictures are ordinary RGBA PNGs that read back pixel for pixel, alpha included,
+// whatever the channel order of the surface.
+TEST(PngFile, EncodedPicturesReadBackExactly) {
+  for (Uint32 format : {Uint32(SDL_PIXELFORMAT_RGBA32), Uint32(SDL_PIXELFORMAT_ARGB8888)}) {
+    SurfacePtr pic(SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, format));
+    ASSERT_NE(pic, nullptr);
+    for (int y = 0; y < pic->h; ++y)
+      for (int x = 0; x < pic->w; ++x) {
+        const auto v = [&](int k) { return Uint8((x * 7 + y * 13 + k * 61) % 256); };
+        auto* px = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pic->pixels) + y * pic->pitch);
+        px[x] = SDL_MapRGBA(pic->format, v(0), v(1), v(2), y % 3 == 0 ? 0 : v(3));
+      }
+    std::string png;
+    ASSERT_TRUE(encodePng(pic.get(), &png));
+    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), int(png.size()));
+    SurfacePtr raw(IMG_LoadPNG_RW(rw));
+    SDL_RWclose(rw);
+    ASSERT_NE(raw, nullptr);
+    SurfacePtr back(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    SurfacePtr want(SDL_ConvertSurfaceFormat(pic.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_EQ(back->w, 37);
+    ASSERT_EQ(back->h, 23);
+    for (int y = 0; y < 23; ++y)
+      ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(back->pixels) + y * back->pitch,
+                            static_cast<uint8_t*>(want->pixels) + y * want->pitch, 37 * 4),
+                0)
+          << "row " << y;
+  }
+  std::string png;
+  EXPECT_FALSE(encodePng(nullptr, &png));
+}
+
 TEST_F(RenderTest, SpriteTransformsOpacityColourAndFlip) {
   scene->addChild(backdrop({60, 60, 60, 255}));
   Texture* q = quadrants(64, 64);

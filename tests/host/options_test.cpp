@@ -98,5 +98,26 @@ TEST(Stats, FramesNotDrawnCountOnlyForUpdates) {
   EXPECT_GT(FrameStats::peakMemoryKiB(), 0);
 }
 
+// The peak is put in the frame that last raised it, not in the last frame of the run.
+TEST(Stats, PeakMemoryNamesTheFrameThatReachedIt) {
+  FrameStats st;
+  st.add("A", 0.001, 0.001);
+  st.add("A", 0.001, 0.001);
+  // Well above anything the process held so far, every page touched; kept to the end, as
+  // freeing it may touch memory too (a sanitizer's bookkeeping).
+  std::vector<char> big(size_t(FrameStats::peakMemoryKiB()) * 1024 + (48u << 20), 1);
+  st.add("B", 0.001, 0.001);
+  st.add("B", 0.001, 0.001);
+  st.add("A", 0.001, 0.001);
+  EXPECT_EQ(big[big.size() / 2], 1);
+  EXPECT_EQ(st.peakScene(), "B");
+  EXPECT_EQ(st.peakFrame(), 3u);
+  EXPECT_EQ(st.peakFrameInScene(), 0u);
+  std::ostringstream out;
+  st.report(out);
+  EXPECT_NE(out.str().find("(reached in B, 0 frames into its run; frame 3)"), std::string::npos)
+      << out.str();
+}
+
 }  // namespace
 }  // namespace host
