@@ -153,9 +153,10 @@ Texture* TextureCache::get(const std::string& file) {
   Texture* t = nullptr;
   // Decoded ahead by the loader (the dense picture when there is one, as load would read).
   if (loader_ && !path.empty()) {
-    const std::string dense = densePath(path);
-    if (SDL_Surface* s = loader_->take(file))
+    if (SDL_Surface* s = loader_->take(file)) {
+      const std::string dense = densePath(path);
       t = dense.empty() ? make<Texture>(s, path) : adoptDense(s, path);
+    }
   }
   if (!t && !path.empty()) t = load(path);
   if (!t) {
