@@ -258,16 +258,12 @@ TEST_F(BathTest, PlaysFromLevelSelectToLevelOneByTouchesOnly) {
 
 // On screens of other shapes the layer is fitted; the same touches in layer points finish it.
 TEST_F(BathTest, PlaysThroughOnWideAndSquareScreens) {
-  for (Size window : {Size{2340, 1080}, Size{2048, 1536}}) {
-    SCOPED_TRACE(window.width);
-    SetUp();
-    computeFitFactors(window.width, window.height);
+  onOtherWindowShapes([&] {
     size_t completes = gameEvents.count("complete");
     enterBath();
     EXPECT_TRUE(playBath(play)) << "stuck at " << play.lastNote();
     EXPECT_EQ(gameEvents.count("complete"), completes + 1);
-    TearDown();
-  }
+  });
 }
 
 // --- The stage on entry ------------------------------------------------------------------------

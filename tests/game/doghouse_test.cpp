@@ -158,16 +158,12 @@ TEST_F(DogHouseTest, PlaysFromLevelSelectToThePlayActivityByTouchesOnly) {
 
 // On screens of other shapes the layer is fitted; the same touches in layer points finish it.
 TEST_F(DogHouseTest, PlaysThroughOnWideAndSquareScreens) {
-  for (Size window : {Size{2340, 1080}, Size{2048, 1536}}) {
-    SCOPED_TRACE(window.width);
-    SetUp();
-    computeFitFactors(window.width, window.height);
+  onOtherWindowShapes([&] {
     size_t completes = gameEvents.count("complete");
     enter();
     EXPECT_TRUE(playDogHouse(play)) << "stuck at " << play.lastNote();
     EXPECT_EQ(gameEvents.count("complete"), completes + 1);
-    TearDown();
-  }
+  });
 }
 
 // --- Tool buttons -----------------------------------------------------------------------------

@@ -155,16 +155,12 @@ TEST_F(FeedingTest, PlaysFromLevelSelectToLevelThreeByTouchesOnly) {
 }
 
 TEST_F(FeedingTest, PlaysThroughOnWideAndSquareScreens) {
-  for (Size window : {Size{2340, 1080}, Size{2048, 1536}}) {
-    SCOPED_TRACE(window.width);
-    SetUp();
-    computeFitFactors(window.width, window.height);
+  onOtherWindowShapes([&] {
     size_t completes = gameEvents.count("complete");
     enter();
     EXPECT_TRUE(playFeeding(play)) << "stuck at " << play.lastNote();
     EXPECT_EQ(gameEvents.count("complete"), completes + 1);
-    TearDown();
-  }
+  });
 }
 
 // --- Choosing items -----------------------------------------------------------------------

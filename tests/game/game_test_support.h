@@ -86,6 +86,19 @@ class GameTest : public ::testing::Test {
     resetGlobals();
   }
 
+  // Runs body once for each window shape other than the design one, each time in a fresh game
+  // (the fixture's own SetUp and TearDown) fitted to that shape.
+  template <class Body>
+  void onOtherWindowShapes(Body body) {
+    for (eng::Size window : {eng::Size{2340, 1080}, eng::Size{2048, 1536}}) {
+      SCOPED_TRACE(window.width);
+      SetUp();
+      computeFitFactors(window.width, window.height);
+      body();
+      TearDown();
+    }
+  }
+
   // Runs scene as the running scene (one frame lets it start).
   void run(eng::Scene* scene) {
     eng::Director::get().runWithScene(scene);

@@ -185,16 +185,12 @@ TEST_F(SurgeryTest, PlaysFromLevelSelectBackToLevelSelectByTouchesOnly) {
 
 // On screens of other shapes the layer is fitted; the same touches in layer points finish it.
 TEST_F(SurgeryTest, PlaysThroughOnWideAndSquareScreens) {
-  for (Size window : {Size{2340, 1080}, Size{2048, 1536}}) {
-    SCOPED_TRACE(window.width);
-    SetUp();
-    computeFitFactors(window.width, window.height);
+  onOtherWindowShapes([&] {
     size_t completes = gameEvents.count("complete");
     enterSurgery();
     EXPECT_TRUE(playSurgery(play)) << "stuck at " << play.lastNote();
     EXPECT_EQ(gameEvents.count("complete"), completes + 1);
-    TearDown();
-  }
+  });
 }
 
 // --- Tool buttons -----------------------------------------------------------------------------

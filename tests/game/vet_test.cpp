@@ -165,16 +165,12 @@ TEST_F(VetTest, PlaysFromLevelSelectToTheDogHouseByTouchesOnly) {
 
 // On screens of other shapes the layer is fitted; the same touches in layer points finish it.
 TEST_F(VetTest, PlaysThroughOnWideAndSquareScreens) {
-  for (Size window : {Size{2340, 1080}, Size{2048, 1536}}) {
-    SCOPED_TRACE(window.width);
-    SetUp();
-    computeFitFactors(window.width, window.height);
+  onOtherWindowShapes([&] {
     size_t completes = gameEvents.count("complete");
     enterVet();
     EXPECT_TRUE(playCare(play)) << "stuck at " << play.lastNote();
     EXPECT_GT(gameEvents.count("complete"), completes);
-    TearDown();
-  }
+  });
 }
 
 // --- Arrival and hints ------------------------------------------------------------------------
