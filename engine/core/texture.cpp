@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -39,6 +40,36 @@ Texture::~Texture() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+namespace {
+// Whether every pixel of an RGBA32 surface is the same as its first.
+bool allOneColour(const SDL_Surface* s) {
+  const auto* first = static_cast<const uint8_t*>(s->pixels);
+  uint32_t px;
+  std::memcpy(&px, first, 4);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = first + size_t(y) * size_t(s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      uint32_t q;
+      std::memcpy(&q, row + size_t(x) * 4, 4);
+      if (q != px) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+Texture* Texture::fromPicture(SDL_Surface* surface, std::string name, float pixelsPerPoint) {
+  Texture* t = make<Texture>(surface, std::move(name), pixelsPerPoint);
+  SDL_Surface* s = t->surface_;
+  if (!s || (s->w <= 1 && s->h <= 1) || !allOneColour(s)) return t;
+  SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!one) return t;
+  std::memcpy(one->pixels, s->pixels, 4);
+  SDL_FreeSurface(s);
+  t->surface_ = one;
+  return t;
+}
+
 Texture* Texture::fromFile(const std::string& fullPath, float pixelsPerPoint) {
   SDL_Surface* s = IMG_Load(fullPath.c_str());
   if (!s) return nullptr;
@@ -70,6 +101,7 @@ Texture* Texture::placeholder(Size size, const std::string& name) {
 
 uint8_t Texture::alphaAt(int x, int y) const {
   if (!surface_ || x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+  if (surface_->w != w_ || surface_->h != h_) x = x * surface_->w / w_, y = y * surface_->h / h_;
   auto* row = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * size_t(surface_->pitch);
   return row[size_t(x) * 4 + 3];
 }
@@ -125,7 +157,7 @@ Texture* TextureCache::adoptDense(SDL_Surface* s, const std::string& fullPath) c
   if (listed == placeholderSizes_.end() ||
       (s->w == int(std::lround(listed->second.width * pixelsPerPoint_)) &&
        s->h == int(std::lround(listed->second.height * pixelsPerPoint_))))
-    return make<Texture>(s, fullPath, pixelsPerPoint_);
+    return Texture::fromPicture(s, fullPath, pixelsPerPoint_);
   SDL_FreeSurface(s);
   return nullptr;
 }
@@ -134,7 +166,8 @@ Texture* TextureCache::load(const std::string& fullPath) const {
   const std::string dense = densePath(fullPath);
   if (SDL_Surface* s = dense.empty() ? nullptr : IMG_Load(dense.c_str()))
     if (Texture* t = adoptDense(s, fullPath)) return t;
-  return Texture::fromFile(fullPath);
+  SDL_Surface* s = IMG_Load(fullPath.c_str());
+  return s ? Texture::fromPicture(s, fullPath) : nullptr;
 }
 
 Texture* TextureCache::get(const std::string& file) {
@@ -155,7 +188,7 @@ Texture* TextureCache::get(const std::string& file) {
   if (loader_ && !path.empty()) {
     if (SDL_Surface* s = loader_->take(file)) {
       const std::string dense = densePath(path);
-      t = dense.empty() ? make<Texture>(s, path) : adoptDense(s, path);
+      t = dense.empty() ? Texture::fromPicture(s, path) : adoptDense(s, path);
     }
   }
   if (!t && !path.empty()) t = load(path);

@@ -30,6 +30,11 @@ class Texture : public RefCounted {
   explicit Texture(SDL_Surface* surface, std::string name = {}, float pixelsPerPoint = 1);
   ~Texture() override;
   static Texture* fromFile(const std::string& fullPath, float pixelsPerPoint = 1);
+  // As the constructor, for a picture of the pack: one that is a single colour all over (a
+  // shade, a plain plate) keeps a surface of one pixel of it. Its width(), height(), size()
+  // and alphaAt() stay those of the whole picture; renderers stretch the surface over it, and
+  // since every draw samples that one colour wherever it lands, it looks the same.
+  static Texture* fromPicture(SDL_Surface* surface, std::string name, float pixelsPerPoint = 1);
   // A picture that plainly stands in for a missing one: a pale rose plate with a border and a
   // cross, of the given size.
   static Texture* placeholder(Size size, const std::string& name);
@@ -45,6 +50,7 @@ class Texture : public RefCounted {
   // size it has at 1x).
   void setSize(Size points) { points_ = points; }
   const std::string& name() const { return name_; }
+  // The pixels: width() x height() of them, or a single one standing for all (fromPicture).
   SDL_Surface* surface() const { return surface_; }
   // Pixel alpha at pixel (x, y) counted from the top-left; 0 outside.
   uint8_t alphaAt(int x, int y) const;

@@ -50,6 +50,14 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
   Rect stencilBox;
   bool limit = false;
   if (!inverted_) growByDrawnBounds(stencil_.get(), stencilParent, stencilBox, limit);
+  // A stencil of no area or off the canvas lets nothing through (a panel scaled to 0): no
+  // layers, no drawing.
+  if (limit) {
+    Size cs = ctx.canvasSize();
+    float x0 = std::max(stencilBox.minX(), 0.0f), x1 = std::min(stencilBox.maxX(), cs.width);
+    float y0 = std::max(stencilBox.minY(), 0.0f), y1 = std::min(stencilBox.maxY(), cs.height);
+    if (!(x1 > x0 && y1 > y0)) return;
+  }
   ctx.pushLayer();
   if (limit) ctx.pushClipRect(stencilBox);
   Node::visit(ctx, parentWorld);

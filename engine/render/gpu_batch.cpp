@@ -68,25 +68,26 @@ SDL_Texture* Renderer::gpuTexture(Texture* t, bool premultiplied) {
   GpuCopy* c = copyOf(t);
   SDL_Texture*& st = premultiplied ? c->premult : c->straight;
   uint32_t& ver = premultiplied ? c->premultVersion : c->straightVersion;
+  // Sized as the pixels held (one for a picture of one colour), stretched like any other.
+  SDL_Surface* px = t->surface();
   if (st) {
     int w = 0, h = 0;
     SDL_QueryTexture(st, nullptr, nullptr, &w, &h);
-    if (w != t->width() || h != t->height()) {
+    if (w != px->w || h != px->h) {
       if (batchTex_ == st) flush();
       SDL_DestroyTexture(st);
       st = nullptr;
     }
   }
   if (!st) {
-    st = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width(),
-                           t->height());
+    st = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px->w, px->h);
     if (!st) return nullptr;
     SDL_SetTextureScaleMode(st, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     ver = 0;
   }
   if (ver != t->version()) {
     if (batchTex_ == st) flush();
-    SDL_Surface* s = t->surface();
+    SDL_Surface* s = px;
     if (premultiplied) {
       scratch_.resize(size_t(s->w) * size_t(s->h) * 4);
       premultiplyPixels(static_cast<const uint8_t*>(s->pixels), s->pitch, scratch_.data(), s->w * 4,

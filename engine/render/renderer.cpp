@@ -210,9 +210,31 @@ void Renderer::beginFrame(bool clear, Color4B c) {
     applyClip();
   }
   refreshOutputSize();
+  ageLayers();
   readbacksUsed_ = 0;
   calls_ = 0;
   if (clear) this->clear(c);
+}
+
+void Renderer::ageLayers() {
+  // readbacksUsed_ still counts the layers the frame before used, the lowest first.
+  idleFrames_.resize(std::max(softLayers_.size(), readbacks_.size()));
+  for (size_t i = 0; i < idleFrames_.size(); ++i) {
+    if (i < readbacksUsed_) {
+      idleFrames_[i] = 0;
+      continue;
+    }
+    if (++idleFrames_[i] < kLayerKeepFrames) continue;
+    if (i < softLayers_.size()) softLayers_[i] = {};
+    if (i < readbacks_.size()) readbacks_[i] = nullptr;
+  }
+}
+
+size_t Renderer::layersHeld() const {
+  size_t n = 0;
+  for (const SoftLayer& l : softLayers_) n += l.picture ? 1 : 0;
+  for (const Ptr<Texture>& t : readbacks_) n += t ? 1 : 0;
+  return n;
 }
 
 void Renderer::endFrame(bool present) {

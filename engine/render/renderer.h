@@ -94,6 +94,10 @@ class Renderer : public DrawContext {
   int drawCallsLastFrame() const { return lastCalls_; }
   // Pictures this renderer holds GPU copies of.
   size_t gpuCopies() const { return copies_.size(); }
+  // Full-output layer pictures kept for the next frames that draw offscreen. One no frame has
+  // used for kLayerKeepFrames frames (a scene hand-over's, once it is over) is freed.
+  size_t layersHeld() const;
+  static constexpr int kLayerKeepFrames = 120;
 
   // DrawContext
   void drawTriangles(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
@@ -119,6 +123,7 @@ class Renderer : public DrawContext {
   };
 
   void refreshOutputSize();
+  void ageLayers();
   void applyClip();
   SDL_Texture* gpuTexture(Texture* t, bool premultiplied);
   GpuCopy* copyOf(Texture* t);
@@ -155,6 +160,8 @@ class Renderer : public DrawContext {
   int depth_ = 0;
   std::vector<Ptr<Texture>> readbacks_;
   size_t readbacksUsed_ = 0;
+  // Per layer slot: frames in a row that did not use it.
+  std::vector<int> idleFrames_;
   std::vector<uint8_t> scratch_;
 
   // Pictures with a GPU copy made by this renderer.

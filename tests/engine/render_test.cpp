@@ -659,6 +659,84 @@ TEST_F(RenderTest, TwoTimesPicturesAndLabelsKeepTheirSizesInPoints) {
   fs::remove_all(root);
 }
 
+// A picture file of one colour all over (a shade) is kept as one pixel covering the same
+// points, and draws exactly as the whole picture would: upright, scaled, turned, faded, tinted.
+TEST_F(RenderTest, OneColourPicturesKeepOnePixelAndDrawTheSame) {
+  const fs::path root = fs::temp_directory_path() / ("biscuit-plain-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "images");
+  auto plain = [](int w, int h, Rgba c, bool speck) {
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        auto* px = static_cast<uint8_t*>(pic->pixels) + y * pic->pitch + x * 4;
+        px[0] = uint8_t(c.r), px[1] = uint8_t(c.g), px[2] = uint8_t(c.b), px[3] = uint8_t(c.a);
+      }
+    if (speck) static_cast<uint8_t*>(pic->pixels)[(h - 1) * pic->pitch + (w - 1) * 4] ^= 1;
+    return pic;
+  };
+  const Rgba shade{0, 0, 0, 153};
+  {
+    SurfacePtr shadePic(plain(300, 200, shade, false)), almost(plain(300, 200, shade, true));
+    ASSERT_TRUE(savePngAtomic(shadePic.get(), (root / "images" / "shade.png").string()));
+    ASSERT_TRUE(savePngAtomic(almost.get(), (root / "images" / "almost.png").string()));
+  }
+  auto& d = Director::get();
+  d.files().setAssetRoot(root.string());
+  d.files().addSearchPath("images");
+  Texture* one = d.textures().get("shade.png");
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->surface()->w * one->surface()->h, 1);
+  EXPECT_EQ(one->width(), 300);
+  EXPECT_EQ(one->size(), Size(300, 200));
+  EXPECT_EQ(one->pixelsPerPoint(), 1.0f);
+  EXPECT_EQ(one->alphaAt(299, 199), 153);
+  EXPECT_EQ(one->alphaAtPoint({299.5f, 0.5f}), 153);
+  EXPECT_EQ(one->alphaAtPoint({300.5f, 0.5f}), 0);
+  // One pixel off is not one colour: the picture is kept whole.
+  EXPECT_EQ(d.textures().get("almost.png")->surface()->w, 300);
+
+  struct Case {
+    float scale, rotation;
+    uint8_t opacity;
+    Rgba tint;
+  };
+  const Case cases[] = {{1, 0, 255, {255, 255, 255, 255}},
+                        {1.7f, 0, 255, {255, 255, 255, 255}},
+                        {1.3f, 30, 255, {255, 255, 255, 255}},
+                        {0.6f, -75, 120, {255, 255, 255, 255}},
+                        {1, 10, 200, {255, 120, 40, 255}}};
+  Ptr<Texture> whole(make<Texture>(plain(300, 200, shade, false), "whole"));
+  Ptr<Texture> under(quadrants(64, 64));
+  for (const Case& c : cases) {
+    SurfacePtr pics[2];
+    for (int k = 0; k < 2; ++k) {
+      scene->removeAllChildren();
+      auto* back = Sprite::createWithTexture(under.get());
+      back->setScale(kDesignWidth / 64, kDesignHeight / 64);
+      back->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+      scene->addChild(back);
+      auto* s = Sprite::createWithTexture(k == 0 ? one : whole.get());
+      s->setPosition(500, 300);
+      s->setScale(c.scale);
+      s->setRotation(c.rotation);
+      s->setOpacity(c.opacity);
+      s->setColor({uint8_t(c.tint.r), uint8_t(c.tint.g), uint8_t(c.tint.b)});
+      scene->addChild(s);
+      pics[k] = shot();
+    }
+    ASSERT_TRUE(pics[0] && pics[1]);
+    long differing = 0;
+    for (int y = 0; y < pics[0]->h; ++y)
+      differing += std::memcmp(static_cast<uint8_t*>(pics[0]->pixels) + size_t(y) * pics[0]->pitch,
+                               static_cast<uint8_t*>(pics[1]->pixels) + size_t(y) * pics[1]->pitch,
+                               size_t(pics[0]->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "scale " << c.scale << ", turned " << c.rotation;
+  }
+  d.textures().removeAll();
+  fs::remove_all(root);
+}
+
 // --- Progress bars --------------------------------------------------------------------------
 
 TEST(ProgressTimerTest, VisiblePartFollowsMidpointRateAndPercentage) {
@@ -808,6 +886,53 @@ TEST_F(ClipTest, RotatedStencilWithItsChildren) {
   expectPixel(s.get(), 157, 80, {255, 255, 255, 255});  // the child on the right-hand tip
   expectPixel(s.get(), 180, 80, {0, 0, 0, 255});        // beyond it
   expectGolden("clip_rotated", s.get(), 0, 0);
+}
+
+// The layers a clip draws through are kept while frames use them and freed after
+// kLayerKeepFrames frames without; made again, they start transparent and draw the same.
+TEST_F(ClipTest, LayersUnusedForAWhileAreFreedAndComeBackClean) {
+  auto* stencil = Sprite::createWithTexture(disc(40));
+  stencil->setScale(4);
+  stencil->setPosition(568, 320);
+  clip->setStencil(stencil);
+  SurfacePtr first = shot();
+  for (int i = 0; i < Renderer::kLayerKeepFrames + 5; ++i) renderer->renderFrame();
+  EXPECT_EQ(renderer->layersHeld(), 2u);  // used by every frame
+
+  clip->setVisible(false);
+  for (int i = 0; i < Renderer::kLayerKeepFrames - 1; ++i) renderer->renderFrame();
+  EXPECT_EQ(renderer->layersHeld(), 2u);
+  renderer->renderFrame();
+  renderer->renderFrame();
+  EXPECT_EQ(renderer->layersHeld(), 0u);
+
+  clip->setVisible(true);
+  SurfacePtr again = shot();
+  ASSERT_TRUE(first && again);
+  long differing = 0;
+  for (int y = 0; y < first->h; ++y)
+    differing += std::memcmp(static_cast<uint8_t*>(first->pixels) + size_t(y) * first->pitch,
+                             static_cast<uint8_t*>(again->pixels) + size_t(y) * again->pitch,
+                             size_t(first->w) * 4) != 0;
+  EXPECT_EQ(differing, 0);
+}
+
+// A stencil scaled to nothing or moved off the canvas lets nothing through, without drawing
+// anything offscreen.
+TEST_F(ClipTest, AStencilOfNoAreaOrOffTheCanvasTakesNoLayer) {
+  auto* stencil = Sprite::createWithTexture(solid(8, 8, {0, 0, 0, 255}));
+  stencil->setPosition(568, 320);
+  clip->setStencil(stencil);
+  for (Vec2 place : {Vec2{568, 320}, Vec2{-500, 320}, Vec2{568, 2000}}) {
+    stencil->setScale(place.x == 568 && place.y == 320 ? 0 : 10);
+    stencil->setPosition(place);
+    auto fresh = Renderer::createHeadless(kW, kH);
+    ASSERT_NE(fresh, nullptr);
+    fresh->renderFrame();
+    EXPECT_EQ(fresh->layersHeld(), 0u) << place.x << "," << place.y;
+    SurfacePtr s(fresh->readPixels());
+    expectPixel(s.get(), kW / 2, kH / 2, {0, 0, 0, 255});
+  }
 }
 
 TEST_F(ClipTest, TransparentStencilPixelsDoNotCount) {
