@@ -225,8 +225,8 @@ bool DressupView::onTouchBegan(Touch* t) {
 }
 
 bool DressupView::SavePhoto() {
-  // One render texture serves every photo of the visit: a new full-canvas picture per photo
-  // would grow memory with every tap.
+  // A render texture for this photo only: it is let go once the file is written, so photos
+  // neither grow memory nor keep a full-canvas picture for the rest of the visit.
   if (!photoTexture_) {
     photoTexture_ = RenderTexture::create(kPhotoWidth, kPhotoHeight);
     photoTexture_->setPosition(568, 320);
@@ -265,6 +265,7 @@ bool DressupView::SavePhoto() {
   photoTexture_->end();
   // Written under a temporary name and renamed into place, so the host never sees half a file.
   bool saved = photoTexture_->saveToFile(kPhotoFile);
-  photoTexture_->clear(0, 0, 0, 0);
+  photoTexture_->removeFromParent();
+  photoTexture_ = nullptr;
   return saved;
 }

@@ -724,7 +724,9 @@ bool PlayingView::SavePhoto() {
   // Written under a temporary name and renamed into place.
   const bool saved = photoTexture->saveToFile(kPaintingFile);
   Director::get().log("get path " + Director::get().files().writablePath(kPaintingFile));
-  photoTexture->clear(0, 0, 0, 0);
+  // Only drawn into for the file: its full-canvas pixels go until the next photo.
+  photoTexture->removeFromParent();
+  photoTexture = nullptr;
   return saved;
 }
 

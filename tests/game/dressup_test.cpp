@@ -459,29 +459,26 @@ TEST_F(DressupTest, EarlyPhotoShowsEveryControlAgain) {
   EXPECT_TRUE(view->hud()->doneButton()->isVisible());
 }
 
-// One render texture for every photo, and it never shows up in its own picture: whatever it
-// holds before a photo (here solid red) is not drawn into the photo.
-TEST_F(DressupTest, EveryPhotoReusesOneRenderTextureThatAddsNothingToItself) {
+// A photo's render texture is let go once its file is written: photos after photos leave no
+// full-canvas picture behind and no extra child, and each photo shows the same stage.
+TEST_F(DressupTest, PhotosLeaveNoRenderTextureBehind) {
   enterSettled();
   dressAll();
   seconds(5);
+  const size_t children = view->children().size();
   tapCamera();
   seconds(1);
-  RenderTexture* rt = view->photoTexture();
-  ASSERT_NE(rt, nullptr);
-  const size_t children = view->children().size();
+  EXPECT_EQ(view->photoTexture(), nullptr);
   Ptr<Texture> first = savedPhoto();
 
-  rt->clear(255, 0, 0, 255);
   tapCamera();
   seconds(1);
   tapCamera();
   seconds(1);
-  EXPECT_EQ(view->photoTexture(), rt);
   EXPECT_EQ(view->children().size(), children);
   size_t textures = 0;
   for (auto& c : view->children()) textures += dynamic_cast<RenderTexture*>(c.get()) != nullptr;
-  EXPECT_EQ(textures, 1u);
+  EXPECT_EQ(textures, 0u);
 
   Ptr<Texture> third = savedPhoto();
   for (Vec2 at : {Vec2{912, 300}, Vec2{640, 170}, Vec2{100, 500}, Vec2{1042, 250}})
