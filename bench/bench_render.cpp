@@ -3,6 +3,7 @@
 //    particle systems of 200 particles (median and p99 per frame, heap allocations per frame in
 //    steady state);
 //  - the exit popup's three stacked full-screen shades over the background;
+//  - a scene hand-over part way (cross-fade and tiled fade);
 //  - sprite throughput: moving, rotating, alpha-blended 64 x 64 sprites, and the largest count
 //    that still fits a 16.7 ms frame.
 #include <benchmark/benchmark.h>
@@ -218,6 +219,42 @@ void BM_ThreeStackedShades(benchmark::State& state) {
   Director::reset();
 }
 BENCHMARK(BM_ThreeStackedShades)->Unit(benchmark::kMillisecond);
+
+// A scene hand-over drawn part way: the incoming stage under the outgoing one fading away (or
+// shrinking in tiles), each with a full background and 20 moving sprites.
+void BM_HandOver(benchmark::State& state) {
+  Stage st = makeStage(20, false);
+  Scene* next = Scene::create();
+  auto* bg = Sprite::createWithTexture(gradient(1136, 640));
+  bg->setPosition(568, 320);
+  next->addChild(bg);
+  Texture* b = ball();
+  for (int i = 0; i < 20; ++i) {
+    auto* s = Sprite::createWithTexture(b);
+    s->setPosition(float((i * 131) % 1136), float((i * 71) % 640));
+    next->addChild(s);
+    st.movers.push_back(s);
+  }
+  // Long enough that the measured frames all lie in its first quarter.
+  Director::get().replaceScene(next, TransitionKind(state.range(0)), 600);
+  for (int i = 0; i < 5; ++i) frame(st, i);
+  std::vector<double> ms;
+  ms.reserve(100000);
+  int n = 5;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    frame(st, n++);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  reportPercentiles(state, ms);
+  st = Stage{};
+  Director::reset();
+}
+BENCHMARK(BM_HandOver)
+    ->ArgName("kind")
+    ->Arg(int(TransitionKind::CrossFade))
+    ->Arg(int(TransitionKind::TiledFadeBLtoTR))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SpriteThroughput(benchmark::State& state) {
   Stage st = makeStage(int(state.range(0)), false);

@@ -19,9 +19,9 @@ namespace eng {
 namespace soft {
 namespace {
 
-// kPremul is the normal blend of a picture whose pixels are premultiplied already (a layer kept
-// as it was drawn).
-enum Mode { kCopy, kNone, kBlend, kAdd, kMod, kMul, kPremul };
+// kLayer draws a premultiplied layer picture exactly as its straight-alpha form would be drawn
+// normally: each pixel is turned back as it is read (a scene fading out in a cross-fade).
+enum Mode { kCopy, kNone, kBlend, kAdd, kMod, kMul, kLayer };
 
 // A picture to sample: RGBA32 rows, and where its rows are not clear (if known).
 struct Source {
@@ -101,13 +101,6 @@ inline void blendPixel(uint8_t* d, uint32_t r, uint32_t g, uint32_t b, uint32_t 
     d[2] = uint8_t(std::min(255u, d[2] + b));
   } else if constexpr (M == kMod) {
     d[0] = uint8_t(r * d[0] / 255), d[1] = uint8_t(g * d[1] / 255), d[2] = uint8_t(b * d[2] / 255);
-  } else if constexpr (M == kPremul) {
-    if (a == 0) return;
-    uint32_t inv = 255 - a;
-    d[0] = uint8_t(std::min(255u, r + d[0] * inv / 255));
-    d[1] = uint8_t(std::min(255u, g + d[1] * inv / 255));
-    d[2] = uint8_t(std::min(255u, b + d[2] * inv / 255));
-    d[3] = uint8_t(std::min(255u, a + d[3] * inv / 255));
   } else if constexpr (M == kMul) {
     uint32_t inv = 255 - a;
     d[0] = uint8_t(std::min(255u, (r * d[0] + d[0] * inv) / 255));
@@ -239,6 +232,58 @@ inline void fadedRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
   }
 }
 
+// A premultiplied RGBA32 texel in straight alpha: c * 255 / a, rounded, through a table of
+// reciprocals; fully clear and fully opaque texels are as they are.
+inline uint32_t unpremultiplyTexel(uint32_t t) {
+  static const auto kRecip = [] {
+    std::array<uint32_t, 256> r{};
+    for (uint32_t a = 1; a < 256; ++a) r[a] = (255u * 65536u + a / 2) / a;
+    return r;
+  }();
+  const uint32_t a = t >> 24;
+  if (a == 0 || a == 255) return t;
+  const uint32_t k = kRecip[a];
+  uint32_t out = t & 0xFF000000u;
+  for (int c = 0; c < 3; ++c)
+    out |= std::min(255u, (((t >> (8 * c)) & 0xFFu) * k + 32768u) >> 16) << (8 * c);
+  return out;
+}
+
+// n texels of a premultiplied layer from t on, drawn one to one over d at opacity o: the same
+// pixels as turning them back to straight alpha and blending those (fadedRow). A scene's
+// picture is opaque nearly everywhere, so a row without partly clear texels needs no turning
+// back and goes through the vectorised loops.
+inline void layerRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
+  // Whether every texel is opaque, and whether any is partly clear (alpha + 1 neither 1 nor
+  // 256), in word operations that vectorise.
+  uint32_t all = 0xFFFFFFFFu, partial = 0;
+  for (int i = 0; i < n; ++i) {
+    uint32_t w;
+    std::memcpy(&w, t + size_t(i) * 4, 4);
+    all &= w;
+    partial |= ((w >> 24) + 1) & 0xFEu;
+  }
+  if (!partial) {
+    if (all >> 24 != 255) {
+      fadedRow(d, t, n, o);
+    } else if (o == 255) {
+      std::memcpy(d, t, size_t(n) * 4);  // opaque texels replace what is under them
+    } else {
+      // Every texel opaque: each byte moves by the same fraction (fadedRow with a = 255).
+      const uint16_t k = uint16_t(o + (o >> 7)), keep = uint16_t(256 - k);
+      for (int j = 0; j < n * 4; ++j)
+        d[j] = uint8_t(uint16_t(uint16_t(t[j] * k) + uint16_t(d[j] * keep)) >> 8);
+    }
+    return;
+  }
+  for (int i = 0; i < n; ++i) {
+    uint32_t tv;
+    std::memcpy(&tv, t + size_t(i) * 4, 4);
+    tv = unpremultiplyTexel(tv);
+    fadedRow(d + size_t(i) * 4, reinterpret_cast<const uint8_t*>(&tv), 1, o);
+  }
+}
+
 // How a vertex colour changes the picture: not at all, only its opacity, or fully.
 enum Tint { kPlain = 0, kFaded = 1, kTinted = 2 };
 
@@ -266,6 +311,12 @@ void span(uint8_t* d, int n, int32_t u, int32_t v, int32_t du, int32_t dv, const
       return;
     }
   }
+  if constexpr (M == kLayer && Row) {
+    if (inside && du == 65536) {
+      layerRow(d, row + size_t(u >> 16) * 4, n, opacity);
+      return;
+    }
+  }
   for (int i = 0; i < n; ++i, d += 4, u += du) {
     const uint8_t* t;
     if constexpr (Row) {
@@ -280,6 +331,10 @@ void span(uint8_t* d, int n, int32_t u, int32_t v, int32_t du, int32_t dv, const
     }
     if constexpr (M == kCopy) {
       std::memcpy(d, t, 4);
+    } else if constexpr (M == kLayer) {
+      uint32_t tv;
+      std::memcpy(&tv, t, 4);
+      blendWord<kBlend>(d, unpremultiplyTexel(tv), opacity);
     } else if constexpr ((M == kBlend || M == kAdd) && Modulate != kTinted) {
       uint32_t tv;
       std::memcpy(&tv, t, 4);
@@ -309,8 +364,8 @@ SpanFn pickSpan(int mode) {
       return &span<kAdd, Modulate, Row>;
     case kMod:
       return &span<kMod, Modulate, Row>;
-    case kPremul:
-      return &span<kPremul, Modulate, Row>;
+    case kLayer:
+      return &span<kLayer, Modulate, Row>;
     default:
       return &span<kMul, Modulate, Row>;
   }
@@ -353,8 +408,6 @@ ShadedFn pickShaded(int mode) {
       return &spanShaded<kAdd>;
     case kMod:
       return &spanShaded<kMod>;
-    case kPremul:
-      return &spanShaded<kPremul>;
     default:
       return &spanShaded<kMul>;
   }
@@ -425,6 +478,27 @@ void drawRect(const Target& tg, const Source& s, int mode, int tint, const uint8
   }
   if (pending) drawPending(*pending);
   const int n = x1 - x0;
+  // One texel with a coloured vertex (a fade through black: no picture, a black of some
+  // opacity): the same source everywhere, blended as blendPixel does it, in sixteen-bit
+  // byte sums that vectorise (x / 255 is (x + 1 + (x >> 8)) >> 8 for x <= 255 * 255).
+  if (s.w == 1 && s.h == 1 && mode == kBlend && tint == kTinted) {
+    const uint32_t a = s.px[3] * c[3] / 255u;
+    if (a > 0) {
+      const uint16_t inv = uint16_t(255 - a);
+      uint8_t base[4];
+      for (int ch = 0; ch < 3; ++ch) base[ch] = uint8_t((s.px[ch] * c[ch] / 255u) * a / 255u);
+      base[3] = uint8_t(a);
+      for (int y = y0; y < y1; ++y) {
+        uint8_t* __restrict d = tg.px + size_t(y) * size_t(tg.pitch) + size_t(x0) * 4;
+        for (int j = 0; j < n * 4; ++j) {
+          const uint16_t x = uint16_t(d[j] * inv);
+          d[j] = uint8_t(base[j & 3] + (uint16_t(x + 1 + (x >> 8)) >> 8));
+        }
+      }
+    }
+    tg.touch(x0, y0, x1, y1);
+    return;
+  }
   // Where clear pixels change nothing, each row draws only its runs, and copies the opaque
   // ones when they come out as they are. Pixel i reads texel (u0 + i * du) >> 16, so the
   // pixels of texels x0 <= x < x1 are those from first(x0) to first(x1).
@@ -563,21 +637,16 @@ void fillRect(SDL_Surface* s, const PixelRect& r, Color4B c) {
   }
 }
 
-// Turns premultiplied pixels of the rectangle back into straight alpha (c * 255 / a, rounded,
-// through a table of reciprocals).
+// Turns premultiplied pixels of the rectangle back into straight alpha (unpremultiplyTexel).
 void unpremultiplyRect(SDL_Surface* s, const PixelRect& r) {
-  static const auto kRecip = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t a = 1; a < 256; ++a) t[a] = (255u * 65536u + a / 2) / a;
-    return t;
-  }();
   for (int y = r.y0; y < r.y1; ++y) {
     auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(r.x0) * 4;
     for (int x = r.x0; x < r.x1; ++x, p += 4) {
-      unsigned a = p[3];
-      if (a == 0 || a == 255) continue;
-      uint32_t k = kRecip[a];
-      for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(255u, (p[c] * k + 32768u) >> 16));
+      if (p[3] == 0 || p[3] == 255) continue;
+      uint32_t t;
+      std::memcpy(&t, p, 4);
+      t = unpremultiplyTexel(t);
+      std::memcpy(p, &t, 4);
     }
   }
 }
@@ -688,10 +757,13 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     if (c->layer) {
       opaque = false;
       if (c->premultipliedLayer) {
-        bool plain = mode == soft::kBlend;
-        for (int i = 0; i < nv && plain; ++i) plain = v[i].color == Color4B{};
-        if (plain) {
-          mode = soft::kPremul;
+        // Untinted at one opacity: drawn as its straight form would be, turned back per texel.
+        bool untinted = mode == soft::kBlend && nv > 0;
+        for (int i = 0; i < nv && untinted; ++i)
+          untinted = v[i].color.r == 255 && v[i].color.g == 255 && v[i].color.b == 255 &&
+                     v[i].color.a == v[0].color.a;
+        if (untinted) {
+          mode = soft::kLayer;
         } else {
           // Drawn some other way after all: back to straight alpha, once.
           soft::unpremultiplyRect(s, {0, 0, s->w, s->h});

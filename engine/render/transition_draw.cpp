@@ -71,12 +71,13 @@ void TransitionScene::visit(DrawContext& ctx, const Affine& parentWorld) {
       }
       break;
     case TransitionKind::CrossFade: {
-      // The incoming scene underneath, the outgoing one's picture fading away over it.
+      // The incoming scene underneath, the outgoing one's picture fading away over it (kept as
+      // drawn: fading it needs no pass turning the whole picture back to straight alpha).
       if (in) in->visit(ctx, world);
       if (out) {
         ctx.pushLayer();
         out->visit(ctx, world);
-        Texture* pic = ctx.popLayer();
+        Texture* pic = ctx.popLayerPremultiplied();
         if (pic) ctx.drawQuad(pic, canvas, {255, 255, 255, toByte(1.0f - p)});
       }
       break;
@@ -86,7 +87,7 @@ void TransitionScene::visit(DrawContext& ctx, const Affine& parentWorld) {
       if (out) {
         ctx.pushLayer();
         out->visit(ctx, world);
-        Texture* pic = ctx.popLayer();
+        Texture* pic = ctx.popLayerPremultiplied();
         if (pic) drawShrinkingTiles(ctx, pic, p);
       }
       break;

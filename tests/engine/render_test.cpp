@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/actions/actions.h"
+#include "engine/core/paint.h"
 #include "engine/core/sprite.h"
 #include "engine/platform/files.h"
 #include "engine/render/clipping_node.h"
@@ -1304,6 +1305,103 @@ TEST_F(TransitionTest, CrossFadeHalfWay) {
   ASSERT_TRUE(s);
   expectPixel(s.get(), kW / 2, kH / 2, {128, 0, 127, 255}, 3);
   expectGolden("crossfade_half", s.get(), 3, 0.001);
+}
+
+// Draws its children into a layer and that picture back at one opacity, upright one to one or
+// turned, from the straight picture or from the one kept premultiplied.
+class LayerProbe : public Node {
+ public:
+  bool premultiplied = false, turned = false;
+  uint8_t opacity = 255;
+  void visit(DrawContext& ctx, const Affine& parentWorld) override {
+    ctx.pushLayer();
+    Node::visit(ctx, parentWorld);
+    Texture* pic = premultiplied ? ctx.popLayerPremultiplied() : ctx.popLayer();
+    Size cs = ctx.canvasSize();
+    const float c = std::cos(0.3f), s = std::sin(0.3f);
+    Affine world = turned ? Affine{c, s, -s, c, 200, -100} : Affine::identity();
+    ctx.drawQuad(pic, world, {0, 0}, {cs.width, cs.height}, {}, {255, 255, 255, opacity},
+                 BlendFunc::normal());
+  }
+};
+
+// A layer kept premultiplied (a cross-fade's outgoing scene) draws exactly the pixels its
+// straight picture would, partly clear pixels included, at every opacity, upright or turned.
+TEST_F(TransitionTest, PremultipliedLayersDrawAsTheirStraightPictures) {
+  scene->addChild(backdrop({30, 160, 90, 255}));
+  auto* probe = make<LayerProbe>();
+  scene->addChild(probe);
+  for (int i = 0; i < 6; ++i) {
+    auto* d = Sprite::createWithTexture(disc(40 + 10 * i));
+    d->setPosition(150.0f + 170.0f * float(i), 200.0f + 40.0f * float(i % 3));
+    d->setOpacity(uint8_t(90 + 30 * i));
+    d->setColor({uint8_t(40 * i), 200, uint8_t(250 - 40 * i)});
+    probe->addChild(d);
+  }
+  auto* shade = Sprite::createWithTexture(solid(8, 8, {0, 0, 60, 100}));
+  shade->setScale(40);
+  shade->setPosition(700, 400);
+  probe->addChild(shade);
+  for (bool turned : {false, true})
+    for (uint8_t opacity : {255, 200, 77, 0}) {
+      probe->turned = turned;
+      probe->opacity = opacity;
+      probe->premultiplied = false;
+      SurfacePtr straight = shot();
+      probe->premultiplied = true;
+      SurfacePtr kept = shot();
+      ASSERT_TRUE(straight && kept);
+      long differing = 0;
+      for (int y = 0; y < kH; ++y)
+        differing +=
+            std::memcmp(static_cast<uint8_t*>(straight->pixels) + size_t(y) * straight->pitch,
+                        static_cast<uint8_t*>(kept->pixels) + size_t(y) * kept->pitch,
+                        size_t(kW) * 4) != 0;
+      EXPECT_EQ(differing, 0) << "rows differ, opacity " << int(opacity)
+                              << (turned ? ", turned" : "");
+    }
+}
+
+// Covers the canvas in one colour, as a fade through black does.
+class CanvasFill : public Node {
+ public:
+  Color4B colour;
+  void visit(DrawContext& ctx, const Affine&) override { ctx.fillCanvas(colour); }
+};
+
+// A colour over the whole canvas blends every pixel exactly as the normal blend of a tinted
+// texel: r * a / 255 + d * (255 - a) / 255 per channel, a + d * (255 - a) / 255 for alpha.
+TEST_F(TransitionTest, CanvasFillsBlendEveryPixelExactly) {
+  // Every channel value under the fill: a picture whose bytes run through 0..255.
+  Texture* ramp = paintTexture(256, 64, "ramp", [](int x, int y) {
+    return Color4B{uint8_t(x), uint8_t(255 - x), uint8_t((x + 4 * y) % 256), 255};
+  });
+  auto* under = Sprite::createWithTexture(ramp);
+  under->setScale(kDesignWidth / 256, kDesignHeight / 64);
+  under->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+  scene->addChild(under);
+  SurfacePtr before = shot();
+  auto* fill = make<CanvasFill>();
+  scene->addChild(fill);
+  const Color4B colours[] = {{0, 0, 0, 153}, {0, 0, 0, 1}, {200, 100, 50, 77}, {9, 250, 128, 255}};
+  for (Color4B c : colours) {
+    fill->colour = c;
+    SurfacePtr after = shot();
+    ASSERT_TRUE(before && after);
+    long wrong = 0;
+    const unsigned inv = 255u - c.a;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint8_t* b = static_cast<uint8_t*>(before->pixels) + y * before->pitch + x * 4;
+        const uint8_t* g = static_cast<uint8_t*>(after->pixels) + y * after->pitch + x * 4;
+        const unsigned want[4] = {c.r * c.a / 255u + b[0] * inv / 255u,
+                                  c.g * c.a / 255u + b[1] * inv / 255u,
+                                  c.b * c.a / 255u + b[2] * inv / 255u, c.a + b[3] * inv / 255u};
+        for (int ch = 0; ch < 4; ++ch) wrong += g[ch] != want[ch];
+      }
+    EXPECT_EQ(wrong, 0) << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b) << ","
+                        << int(c.a);
+  }
 }
 
 TEST_F(TransitionTest, FadeThroughBlackShowsOneSceneAtATime) {
