@@ -1,6 +1,7 @@
 // The whole self-play, headless on the software renderer at 1136 x 640, every frame drawn:
-// per-scene median, p99 and max of update + render, the worst frame at a scene change and the
-// peak memory, set against the frame budgets. Run it on one core (`taskset -c 0`).
+// per-scene median, p99 and max of update + render (the scene hand-overs in a row of their
+// own), the worst frame at a scene change and the peak memory, set against the frame budgets. Run
+// it on one core (`taskset -c 0`).
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,14 +44,20 @@ int main(int argc, char** argv) {
     const host::FrameStats& st = desktop.stats();
     double worstP99 = 0;
     std::string worstScene;
+    // A built scene's heaviest moments; the hand-overs between scenes count as scene changes.
     for (const std::string& s : st.scenes()) {
+      if (s == host::FrameStats::kHandOvers) continue;
       host::Summary f = st.frames(s);
       if (f.p99 > worstP99) worstP99 = f.p99, worstScene = s;
     }
+    const host::Summary handOvers = st.frames(host::FrameStats::kHandOvers);
     const double peakMiB = double(host::FrameStats::peakMemoryKiB()) / 1024.0;
     std::printf("Budgets\n");
     std::printf("  worst scene-change frame %8.3f ms  (budget 16.7 ms) %s\n",
                 st.worstSceneChange() * 1e3, st.worstSceneChange() <= 1.0 / 60 ? "ok" : "OVER");
+    std::printf("  worst hand-over frame    %8.3f ms  (budget 16.7 ms, p99 %.3f ms) %s\n",
+                handOvers.max * 1e3, handOvers.p99 * 1e3,
+                handOvers.max <= 1.0 / 60 ? "ok" : "OVER");
     std::printf("  highest frame p99        %8.3f ms  (budget 3 ms, %s) %s\n", worstP99 * 1e3,
                 worstScene.c_str(), worstP99 <= 0.003 ? "ok" : "OVER");
     std::printf("  peak memory              %8.1f MiB (budget 50 MiB, %s) %s\n", peakMiB,

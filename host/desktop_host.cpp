@@ -767,7 +767,7 @@ void DesktopHost::frame() {
     render = lastDrawSeconds_;
   }
   if (opts_.stats) {
-    stats_.add(scene, update, render, sceneEnteredInStep_);
+    stats_.add(scene, update, render, sceneEnteredInStep_, d.inTransition());
   }
   // A loader without a thread decodes between frames, a few milliseconds at a time.
   d.textures().pumpLoader(kLoaderSlice);

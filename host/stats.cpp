@@ -72,11 +72,13 @@ Summary Histogram::summary() const {
   return s;
 }
 
-void FrameStats::add(const std::string& scene, double update, double render, bool sceneChange) {
-  auto it = byScene_.find(scene);
+void FrameStats::add(const std::string& scene, double update, double render, bool sceneChange,
+                     bool handOver) {
+  const std::string& row = handOver ? handOverRow_ : scene;
+  auto it = byScene_.find(row);
   if (it == byScene_.end()) {
-    it = byScene_.try_emplace(scene).first;
-    order_.push_back(scene);
+    it = byScene_.try_emplace(row).first;
+    order_.push_back(row);
   }
   it->second.update.add(update);
   if (render >= 0) it->second.render.add(render);

@@ -42,7 +42,11 @@ class FrameStats {
  public:
   // render < 0: the frame was not drawn. sceneChange: the step changed the running scene (the
   // next scene was built in it), so its cost is what a child sees when tapping play or next.
-  void add(const std::string& scene, double update, double render, bool sceneChange = false);
+  // handOver: the frame showed a scene hand-over (a cross-fade, a fade through black); its cost
+  // goes to the kHandOvers row rather than the scene's own, which keeps a built scene's frames.
+  void add(const std::string& scene, double update, double render, bool sceneChange = false,
+           bool handOver = false);
+  static constexpr const char* kHandOvers = "(hand-overs)";
   // One block per scene, in order of first appearance: frames, update, render and whole frame
   // cost in ms; then the worst scene-change frame and the peak memory.
   void report(std::ostream& out) const;
@@ -75,6 +79,7 @@ class FrameStats {
   std::string worstChangeFrom_;
   long peakKiB_ = 0;
   std::string peakScene_, lastScene_;
+  const std::string handOverRow_ = kHandOvers;
   size_t peakInScene_ = 0, peakFrame_ = 0, framesSeen_ = 0, inScene_ = 0;
 };
 

@@ -98,6 +98,23 @@ TEST(Stats, FramesNotDrawnCountOnlyForUpdates) {
   EXPECT_GT(FrameStats::peakMemoryKiB(), 0);
 }
 
+// Frames showing a hand-over go to a row of their own; the scene's row keeps its built frames.
+TEST(Stats, HandOverFramesHaveTheirOwnRow) {
+  FrameStats st;
+  st.add("A", 0.001, 0.001);
+  st.add("A", 0.001, 0.020, true, true);
+  st.add("B", 0.001, 0.012, false, true);
+  st.add("B", 0.001, 0.002);
+  EXPECT_EQ(st.frames("A").count, 1u);
+  EXPECT_EQ(st.frames("B").count, 1u);
+  EXPECT_EQ(st.frames(FrameStats::kHandOvers).count, 2u);
+  EXPECT_NEAR(st.frames(FrameStats::kHandOvers).max, 0.021, 1e-9);
+  EXPECT_EQ(st.worstSceneChangeFrom(), "A");
+  std::ostringstream out;
+  st.report(out);
+  EXPECT_NE(out.str().find(FrameStats::kHandOvers), std::string::npos);
+}
+
 // The peak is put in the frame that last raised it, not in the last frame of the run.
 TEST(Stats, PeakMemoryNamesTheFrameThatReachedIt) {
   FrameStats st;
