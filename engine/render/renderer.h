@@ -120,6 +120,10 @@ class Renderer : public DrawContext {
   struct SoftLayer {
     Ptr<Texture> picture;
     soft::PixelRect dirty;
+    // Pixels a use before this one drew and that are not cleared yet: cleared before the first
+    // drawing into the layer, unless that drawing is an opaque copy over all of them (a scene's
+    // full background), and before the picture is handed out.
+    soft::PixelRect clearDue;
   };
 
   void refreshOutputSize();
@@ -131,6 +135,8 @@ class Renderer : public DrawContext {
   void softClear(Color4B c);
   // Draws what waits: the output's clear, then the shades in shade_.
   void flushShade();
+  // Clears what the innermost layer still has to clear (SoftLayer::clearDue).
+  void flushLayerClear();
   void softPushLayer();
   Texture* softPopLayer(bool keepPremultiplied = false);
   void gpuDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni, BlendFunc blend);

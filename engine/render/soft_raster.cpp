@@ -677,6 +677,14 @@ void Renderer::flushShade() {
   soft::drawPending(shade_);
 }
 
+void Renderer::flushLayerClear() {
+  if (softStack_.empty()) return;
+  SoftLayer& l = softLayers_[size_t(softStack_.back())];
+  if (l.clearDue.empty()) return;
+  if (SDL_Surface* s = l.picture->surface()) soft::fillRect(s, l.clearDue, {0, 0, 0, 0});
+  l.clearDue = {};
+}
+
 void Renderer::softClear(Color4B c) {
   if (!cur_) return;
   if (cur_ == out_ && softStack_.empty()) {
@@ -686,8 +694,11 @@ void Renderer::softClear(Color4B c) {
   }
   soft::PixelRect all{0, 0, cur_->w, cur_->h};
   soft::fillRect(cur_, all, c);
-  if (!softStack_.empty())
-    softLayers_[size_t(softStack_.back())].dirty = c.a ? all : soft::PixelRect{};
+  if (!softStack_.empty()) {
+    SoftLayer& l = softLayers_[size_t(softStack_.back())];
+    l.dirty = c.a ? all : soft::PixelRect{};
+    l.clearDue = {};
+  }
 }
 
 void Renderer::softPushLayer() {
@@ -701,8 +712,9 @@ void Renderer::softPushLayer() {
     l.dirty = {};
     if (l.picture->surface()) copyOf(l.picture.get())->layer = true;
   }
-  // Outside its last dirty rectangle the picture is still transparent.
-  if (SDL_Surface* s = l.picture->surface()) soft::fillRect(s, l.dirty, {0, 0, 0, 0});
+  // Outside its last dirty rectangle the picture is still transparent; inside, it is cleared
+  // when something is drawn (flushLayerClear).
+  l.clearDue = l.dirty;
   l.dirty = {};
   softStack_.push_back(index);
   ++depth_;
@@ -710,6 +722,7 @@ void Renderer::softPushLayer() {
 }
 
 Texture* Renderer::softPopLayer(bool keepPremultiplied) {
+  flushLayerClear();
   SoftLayer& l = softLayers_[size_t(softStack_.back())];
   softStack_.pop_back();
   --depth_;
@@ -873,6 +886,19 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
         if (tint == soft::kPlain && ((mode == soft::kBlend && opaque) || mode == soft::kNone))
           m = soft::kCopy;
         bool lr = a.x < b.x, tb = a.y < c.y;
+        if (!softStack_.empty()) {
+          // A copy over every pixel a layer still has to clear makes the clear needless.
+          const soft::PixelRect& due = softLayers_[size_t(softStack_.back())].clearDue;
+          const bool covers = m == soft::kCopy && clips_.empty() &&
+                              soft::firstCentre(lr ? a.x : b.x) <= due.x0 &&
+                              soft::firstCentre(lr ? b.x : a.x) >= due.x1 &&
+                              soft::firstCentre(tb ? a.y : c.y) <= due.y0 &&
+                              soft::firstCentre(tb ? c.y : a.y) >= due.y1;
+          if (covers)
+            softLayers_[size_t(softStack_.back())].clearDue = {};
+          else
+            flushLayerClear();
+        }
         if (clearPending_) {
           // Every pixel of a copied rectangle is written: over the whole output, no clear.
           const bool whole = m == soft::kCopy && clips_.empty() &&
@@ -908,6 +934,7 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
           std::memcmp(a.c, b.c, 4) == 0 && std::memcmp(a.c, c.c, 4) == 0) {
         const soft::Corner* ring[4] = {&a, &b, &d, &c};
         flushShade();
+        flushLayerClear();
         soft::drawConvex(tg, src, m, tint, ring, 4);
         t += 6;
         continue;
@@ -915,6 +942,7 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     }
     const soft::Corner* tri[3] = {&a, &b, &c};
     flushShade();
+    flushLayerClear();
     soft::drawConvex(tg, src, m, tint, tri, 3);
     t += 3;
   }

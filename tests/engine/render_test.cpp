@@ -1362,6 +1362,41 @@ TEST_F(TransitionTest, PremultipliedLayersDrawAsTheirStraightPictures) {
     }
 }
 
+// A layer used frame after frame shows only what this frame drew into it: what an earlier
+// frame drew is cleared, whether or not an opaque picture covered it in between.
+TEST_F(TransitionTest, ReusedLayersShowOnlyThisFramesDrawing) {
+  scene->addChild(backdrop({30, 160, 90, 255}));
+  auto* probe = make<LayerProbe>();
+  probe->opacity = 180;
+  scene->addChild(probe);
+  auto* wide = Sprite::createWithTexture(solid(8, 8, {200, 40, 40, 255}));
+  wide->setScale(kDesignWidth / 8, kDesignHeight / 8);
+  wide->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+  auto* left = Sprite::createWithTexture(disc(60));
+  left->setPosition(200, 300);
+  auto* right = Sprite::createWithTexture(disc(30));
+  right->setPosition(900, 300);
+  // What the layer holds, frame by frame; the last one is compared with a fresh renderer.
+  const Ptr<Node> keep[] = {Ptr<Node>(wide), Ptr<Node>(left), Ptr<Node>(right)};
+  const std::vector<std::vector<Node*>> frames = {{left}, {wide}, {right}, {left, right}, {}};
+  for (const auto& shown : frames) {
+    probe->removeAllChildren();
+    for (Node* n : shown) probe->addChild(n);
+    SurfacePtr reused = shot();
+    auto fresh = Renderer::createHeadless(kW, kH);
+    ASSERT_NE(fresh, nullptr);
+    fresh->renderFrame();
+    SurfacePtr clean(fresh->readPixels());
+    ASSERT_TRUE(reused && clean);
+    long differing = 0;
+    for (int y = 0; y < kH; ++y)
+      differing += std::memcmp(static_cast<uint8_t*>(reused->pixels) + size_t(y) * reused->pitch,
+                               static_cast<uint8_t*>(clean->pixels) + size_t(y) * clean->pitch,
+                               size_t(kW) * 4) != 0;
+    EXPECT_EQ(differing, 0) << shown.size() << " nodes";
+  }
+}
+
 // Covers the canvas in one colour, as a fade through black does.
 class CanvasFill : public Node {
  public:
