@@ -14,10 +14,35 @@
 
 namespace eng {
 
+namespace {
+// Whether any of the n pixels from p on is partly clear (alpha neither 0 nor 255), in word
+// operations that vectorise: alpha + 1 is then neither 1 nor 256.
+bool anyPartlyClear(const uint8_t* p, int n) {
+  uint32_t partial = 0;
+  for (int x = 0; x < n; ++x) {
+    uint32_t w;
+    std::memcpy(&w, p + size_t(x) * 4, 4);
+    partial |= ((w >> 24) + 1) & 0xFEu;
+  }
+  return partial != 0;
+}
+}  // namespace
+
 void premultiplyPixels(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
   for (int y = 0; y < h; ++y) {
     const uint8_t* p = src + size_t(y) * size_t(srcPitch);
     uint8_t* q = dst + size_t(y) * size_t(dstPitch);
+    // A row of only opaque and clear pixels (most of a painting canvas): those come out as
+    // they are and as zero.
+    if (!anyPartlyClear(p, w)) {
+      for (int x = 0; x < w; ++x) {
+        uint32_t v;
+        std::memcpy(&v, p + size_t(x) * 4, 4);
+        v = (v >> 24) ? v : 0u;
+        std::memcpy(q + size_t(x) * 4, &v, 4);
+      }
+      continue;
+    }
     for (int x = 0; x < w; ++x, p += 4, q += 4) {
       unsigned a = p[3];
       // Opaque and clear pixels, the most common by far, come out as they are and as zero.
@@ -40,6 +65,7 @@ void premultiplyPixels(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPi
 void unpremultiplyPixels(SDL_Surface* s) {
   for (int y = 0; y < s->h; ++y) {
     auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    if (!anyPartlyClear(p, s->w)) continue;  // opaque and clear pixels stay as they are
     for (int x = 0; x < s->w; ++x, p += 4) {
       unsigned a = p[3];
       if (a == 0 || a == 255) continue;

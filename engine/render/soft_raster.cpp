@@ -641,6 +641,15 @@ void fillRect(SDL_Surface* s, const PixelRect& r, Color4B c) {
 void unpremultiplyRect(SDL_Surface* s, const PixelRect& r) {
   for (int y = r.y0; y < r.y1; ++y) {
     auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(r.x0) * 4;
+    // Rows of only opaque and clear pixels (a scene's picture) stay as they are: checked in
+    // word operations that vectorise (alpha + 1 neither 1 nor 256 is partly clear).
+    uint32_t partial = 0;
+    for (int x = r.x0; x < r.x1; ++x) {
+      uint32_t w;
+      std::memcpy(&w, p + size_t(x - r.x0) * 4, 4);
+      partial |= ((w >> 24) + 1) & 0xFEu;
+    }
+    if (!partial) continue;
     for (int x = r.x0; x < r.x1; ++x, p += 4) {
       if (p[3] == 0 || p[3] == 255) continue;
       uint32_t t;
