@@ -35,7 +35,9 @@ struct GpuCopy {
   // The own rasterizer's side: a premultiplied copy of the pixels, and whether every pixel is
   // opaque (never asked of layer pictures, which change every frame).
   std::vector<uint8_t> softPremult;
-  uint32_t softPremultVersion = 0, opaqueVersion = 0;
+  // opaqueVersion: the version opaque and uniform were found for, once it was drawn a second
+  // time (opaqueSeenVersion: drawn once, both taken as false).
+  uint32_t softPremultVersion = 0, opaqueVersion = 0, opaqueSeenVersion = 0;
   bool opaque = false, layer = false;
   // A layer picture handed out with its pixels still premultiplied (popLayerPremultiplied).
   bool premultipliedLayer = false;

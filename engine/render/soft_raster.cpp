@@ -794,7 +794,12 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
         }
       }
     } else {
-      if (c->opaqueVersion != texture->version()) {
+      if (c->opaqueVersion != texture->version() && c->opaqueSeenVersion != texture->version()) {
+        // The first draw of a version does without: a canvas changing every frame never pays
+        // for the scan (the flags only choose faster paths to the same pixels).
+        c->opaqueSeenVersion = texture->version();
+        c->opaque = c->uniform = false;
+      } else if (c->opaqueVersion != texture->version()) {
         bool all = true, same = s->w > 0 && s->h > 0;
         const auto* first = static_cast<const uint8_t*>(s->pixels);
         for (int y = 0; y < s->h && (all || same); ++y) {
