@@ -31,13 +31,15 @@ PictureLoader::~PictureLoader() {
     if (e.surface) SDL_FreeSurface(e.surface);
 }
 
-SDL_Surface* PictureLoader::decode(const std::string& path) {
+SDL_Surface* PictureLoader::decode(const std::string& path,
+                                   std::shared_ptr<const PictureFacts>* facts) {
   SDL_Surface* s = IMG_Load(path.c_str());
   if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     s = conv;
   }
+  if (facts) *facts = s ? std::make_shared<const PictureFacts>(PictureFacts::of(s)) : nullptr;
   return s;
 }
 
@@ -60,7 +62,7 @@ void PictureLoader::want(const std::vector<std::pair<std::string, std::string>>&
     std::erase_if(queue_, [&](const std::string& n) { return !entries_.count(n); });
     for (const auto& [name, path] : files) {
       if (entries_.count(name)) continue;
-      entries_.emplace(name, Entry{path, State::Queued, nullptr});
+      entries_.emplace(name, Entry{path, State::Queued, nullptr, nullptr});
       queue_.push_back(name);
       queued = true;
     }
@@ -76,21 +78,24 @@ bool PictureLoader::holds(const std::string& name) const {
   return entries_.count(name) != 0;
 }
 
-SDL_Surface* PictureLoader::take(const std::string& name, bool* held) {
+SDL_Surface* PictureLoader::take(const std::string& name, bool* held,
+                                 std::shared_ptr<const PictureFacts>* facts) {
   Lock lock(mutex_);
   auto it = entries_.find(name);
   if (held) *held = it != entries_.end();
+  if (facts) *facts = nullptr;
   if (it == entries_.end()) return nullptr;
   // Only this thread removes entries, so the one found stays while the worker finishes it.
   done_.wait(lock, [&] { return it->second.state != State::Decoding; });
   SDL_Surface* s = it->second.surface;
+  if (facts) *facts = std::move(it->second.facts);
   std::string path = std::move(it->second.path);
   const bool queued = it->second.state == State::Queued;
   entries_.erase(it);
   if (!queued) return s;
   std::erase(queue_, name);
   lock.unlock();
-  return decode(path);
+  return decode(path, facts);
 }
 
 bool PictureLoader::idle() const {
@@ -113,13 +118,15 @@ bool PictureLoader::nextQueued(std::string& name, std::string& path) {
   return false;
 }
 
-void PictureLoader::finish(const std::string& name, SDL_Surface* surface) {
+void PictureLoader::finish(const std::string& name, SDL_Surface* surface,
+                           std::shared_ptr<const PictureFacts> facts) {
   {
     Lock lock(mutex_);
     auto it = entries_.find(name);
     if (it != entries_.end() && it->second.state == State::Decoding) {
       it->second.state = State::Decoded;
       it->second.surface = surface;
+      it->second.facts = std::move(facts);
       surface = nullptr;
     }
   }
@@ -137,7 +144,9 @@ void PictureLoader::work() {
       if (stop_) return;
       if (!nextQueued(name, path)) continue;
     }
-    finish(name, decode(path));
+    std::shared_ptr<const PictureFacts> facts;
+    SDL_Surface* s = decode(path, &facts);
+    finish(name, s, std::move(facts));
   }
 }
 
@@ -151,7 +160,9 @@ void PictureLoader::pump(double budget) {
       Lock lock(mutex_);
       if (!nextQueued(name, path)) return;
     }
-    finish(name, decode(path));
+    std::shared_ptr<const PictureFacts> facts;
+    SDL_Surface* s = decode(path, &facts);
+    finish(name, s, std::move(facts));
   } while (Clock::now() < end);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +15,8 @@
 #ifndef __EMSCRIPTEN__
 #include <thread>
 #endif
+
+#include "engine/core/picture_facts.h"
 
 struct SDL_Surface;
 
@@ -45,8 +48,10 @@ class PictureLoader {
   bool holds(const std::string& name) const;
   // Takes the decoded surface of a held name (the caller owns it), waiting if the worker is
   // decoding that very file and decoding it here if it is still queued. Null when the name is
-  // not held or its file could not be decoded; held says which.
-  SDL_Surface* take(const std::string& name, bool* held = nullptr);
+  // not held or its file could not be decoded; held says which. facts gets what was found of
+  // its pixels as it was decoded.
+  SDL_Surface* take(const std::string& name, bool* held = nullptr,
+                    std::shared_ptr<const PictureFacts>* facts = nullptr);
   // Whether nothing is queued or being decoded.
   bool idle() const;
   // In Slices mode: decodes queued files on this thread until budget seconds have passed
@@ -56,8 +61,10 @@ class PictureLoader {
   size_t decodedCount() const;
   size_t decodedBytes() const;
 
-  // Decodes one file into an RGBA32 surface, or null.
-  static SDL_Surface* decode(const std::string& path);
+  // Decodes one file into an RGBA32 surface, or null; with facts, also finds the facts of its
+  // pixels (so the main thread need not).
+  static SDL_Surface* decode(const std::string& path,
+                             std::shared_ptr<const PictureFacts>* facts = nullptr);
 
  private:
   enum class State { Queued, Decoding, Decoded };
@@ -65,11 +72,13 @@ class PictureLoader {
     std::string path;
     State state = State::Queued;
     SDL_Surface* surface = nullptr;
+    std::shared_ptr<const PictureFacts> facts;
   };
   // Pops the next queued entry and marks it as being decoded; false when the queue is empty.
   bool nextQueued(std::string& name, std::string& path);
   // Stores a decoded surface for name if it is still wanted (frees it otherwise).
-  void finish(const std::string& name, SDL_Surface* surface);
+  void finish(const std::string& name, SDL_Surface* surface,
+              std::shared_ptr<const PictureFacts> facts);
   void work();
 
   Mode mode_;

@@ -58,10 +58,16 @@ bool allOneColour(const SDL_Surface* s) {
 }
 }  // namespace
 
-Texture* Texture::fromPicture(SDL_Surface* surface, std::string name, float pixelsPerPoint) {
+Texture* Texture::fromPicture(SDL_Surface* surface, std::string name, float pixelsPerPoint,
+                              std::shared_ptr<const PictureFacts> facts) {
   Texture* t = make<Texture>(surface, std::move(name), pixelsPerPoint);
   SDL_Surface* s = t->surface_;
-  if (!s || (s->w <= 1 && s->h <= 1) || !allOneColour(s)) return t;
+  if (!s) return t;
+  // Without facts from where it was decoded, only whether it is one colour is asked here (the
+  // renderer finds the rest once it draws the picture a second time).
+  const bool uniform = facts ? facts->uniform : allOneColour(s);
+  t->facts_ = std::move(facts);
+  if ((s->w <= 1 && s->h <= 1) || !uniform) return t;
   SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
   if (!one) return t;
   std::memcpy(one->pixels, s->pixels, 4);
@@ -150,14 +156,15 @@ std::string TextureCache::densePath(const std::string& fullPath) const {
   return Files::exists(dense) ? dense : std::string();
 }
 
-Texture* TextureCache::adoptDense(SDL_Surface* s, const std::string& fullPath) const {
+Texture* TextureCache::adoptDense(SDL_Surface* s, const std::string& fullPath,
+                                  std::shared_ptr<const PictureFacts> facts) const {
   // Named as the pack's own picture: what it shows is the same. One of another size than the
   // manifest lists (times the density) is not its 2x picture; the pack's own is used.
   auto listed = placeholderSizes_.find(std::filesystem::path(fullPath).filename().string());
   if (listed == placeholderSizes_.end() ||
       (s->w == int(std::lround(listed->second.width * pixelsPerPoint_)) &&
        s->h == int(std::lround(listed->second.height * pixelsPerPoint_))))
-    return Texture::fromPicture(s, fullPath, pixelsPerPoint_);
+    return Texture::fromPicture(s, fullPath, pixelsPerPoint_, std::move(facts));
   SDL_FreeSurface(s);
   return nullptr;
 }
@@ -186,9 +193,11 @@ Texture* TextureCache::get(const std::string& file) {
   Texture* t = nullptr;
   // Decoded ahead by the loader (the dense picture when there is one, as load would read).
   if (loader_ && !path.empty()) {
-    if (SDL_Surface* s = loader_->take(file)) {
+    std::shared_ptr<const PictureFacts> facts;
+    if (SDL_Surface* s = loader_->take(file, nullptr, &facts)) {
       const std::string dense = densePath(path);
-      t = dense.empty() ? Texture::fromPicture(s, path) : adoptDense(s, path);
+      t = dense.empty() ? Texture::fromPicture(s, path, 1, std::move(facts))
+                        : adoptDense(s, path, std::move(facts));
     }
   }
   if (!t && !path.empty()) t = load(path);

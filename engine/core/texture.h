@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/picture_facts.h"
 #include "engine/core/picture_loader.h"
 #include "engine/core/ref.h"
 
@@ -34,7 +35,9 @@ class Texture : public RefCounted {
   // shade, a plain plate) keeps a surface of one pixel of it. Its width(), height(), size()
   // and alphaAt() stay those of the whole picture; renderers stretch the surface over it, and
   // since every draw samples that one colour wherever it lands, it looks the same.
-  static Texture* fromPicture(SDL_Surface* surface, std::string name, float pixelsPerPoint = 1);
+  // Facts found where it was decoded come along.
+  static Texture* fromPicture(SDL_Surface* surface, std::string name, float pixelsPerPoint = 1,
+                              std::shared_ptr<const PictureFacts> facts = nullptr);
   // A picture that plainly stands in for a missing one: a pale rose plate with a border and a
   // cross, of the given size.
   static Texture* placeholder(Size size, const std::string& name);
@@ -58,6 +61,8 @@ class Texture : public RefCounted {
   uint8_t alphaAtPoint(Vec2 p) const;
   // Bumped whenever the pixels change, so the renderer re-uploads.
   uint32_t version() const { return version_; }
+  // The facts of the pixels as decoded, while they are unchanged; else null.
+  const PictureFacts* facts() const { return version_ == 1 ? facts_.get() : nullptr; }
   void markChanged() { ++version_; }
   // Renderer-side data (the GPU copy); released through the hook when the texture dies.
   void* gpu = nullptr;
@@ -72,6 +77,7 @@ class Texture : public RefCounted {
   int w_ = 0, h_ = 0;
   Size points_;
   std::string name_;
+  std::shared_ptr<const PictureFacts> facts_;
   uint32_t version_ = 1;
 };
 
@@ -151,7 +157,8 @@ class TextureCache {
   std::string densePath(const std::string& fullPath) const;
   // The texture of a surface decoded from densePath, or null (surface freed) when it is not of
   // the listed size times the density.
-  Texture* adoptDense(SDL_Surface* s, const std::string& fullPath) const;
+  Texture* adoptDense(SDL_Surface* s, const std::string& fullPath,
+                      std::shared_ptr<const PictureFacts> facts = nullptr) const;
   // Called by a released picture as it dies.
   friend class Texture;
   void forget(Texture* t);

@@ -17,12 +17,7 @@
 namespace eng {
 
 namespace soft {
-// A run of pixels of one picture row, x0 <= x < x1, none of them clear for long (a clear gap of
-// a few pixels stays inside a run); opaque when every one is fully opaque.
-struct AlphaRun {
-  int32_t x0, x1;
-  bool opaque;
-};
+using AlphaRun = eng::AlphaRun;
 }  // namespace soft
 
 // The copies one renderer made of one picture; a picture keeps a list of them (one per renderer

@@ -31,50 +31,6 @@ struct Source {
   const AlphaRun* runs = nullptr;
 };
 
-// Finds the runs of each row of the w x h picture: clear gaps shorter than kGap pixels stay
-// inside a run (blending a clear pixel changes nothing), and opaque stretches of at least
-// kCopy pixels are runs of their own, to be copied.
-void findRuns(const uint8_t* px, int pitch, int w, int h, std::vector<uint32_t>& rowRuns,
-              std::vector<AlphaRun>& runs) {
-  constexpr int kGap = 4, kCopy = 16;
-  rowRuns.assign(size_t(h) + 1, 0);
-  runs.clear();
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* p = px + size_t(y) * size_t(pitch) + 3;
-    auto alpha = [p](int x) { return p[size_t(x) * 4]; };
-    int x = 0;
-    while (true) {
-      while (x < w && alpha(x) == 0) ++x;
-      if (x >= w) break;
-      int end = x + 1;
-      for (int j = x + 1, clear = 0; j < w && clear < kGap; ++j) {
-        if (alpha(j) != 0)
-          end = j + 1, clear = 0;
-        else
-          ++clear;
-      }
-      int start = x;
-      for (int q = x; q < end;) {
-        if (alpha(q) != 255) {
-          ++q;
-          continue;
-        }
-        int o = q;
-        while (o < end && alpha(o) == 255) ++o;
-        if (o - q >= kCopy) {
-          if (q > start) runs.push_back({start, q, false});
-          runs.push_back({q, o, true});
-          start = o;
-        }
-        q = o;
-      }
-      if (start < end) runs.push_back({start, end, false});
-      x = end;
-    }
-    rowRuns[size_t(y) + 1] = uint32_t(runs.size());
-  }
-}
-
 constexpr uint8_t kWhitePixel[4] = {255, 255, 255, 255};
 
 // Writes source pixel (r, g, b, a) onto d with mode M.
@@ -794,7 +750,17 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
         }
       }
     } else {
-      if (c->opaqueVersion != texture->version() && c->opaqueSeenVersion != texture->version()) {
+      if (const PictureFacts* f = texture->facts(); f && c->opaqueVersion != texture->version()) {
+        // Found where the picture was decoded (the loader's thread): nothing to scan here.
+        c->opaque = f->opaque;
+        c->uniform = f->uniform;
+        if (f->uniform) {
+          std::memcpy(c->uniformPixel, s->pixels, 4);
+          premultiplyPixels(c->uniformPixel, 4, c->uniformPremult, 4, 1, 1);
+        }
+        c->opaqueVersion = texture->version();
+      } else if (c->opaqueVersion != texture->version() &&
+                 c->opaqueSeenVersion != texture->version()) {
         // The first draw of a version does without: a canvas changing every frame never pays
         // for the scan (the flags only choose faster paths to the same pixels).
         c->opaqueSeenVersion = texture->version();
@@ -820,9 +786,11 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
       opaque = c->opaque;
     }
     src = {static_cast<const uint8_t*>(s->pixels), s->pitch, s->w, s->h};
-    if (!c->layer && !c->uniform && !opaque && c->runsVersion != texture->version()) {
+    const PictureFacts* facts = c->layer ? nullptr : texture->facts();
+    const bool factRuns = facts && !facts->rowRuns.empty();
+    if (!factRuns && !c->layer && !c->uniform && !opaque && c->runsVersion != texture->version()) {
       if (c->runsSeenVersion == texture->version()) {
-        soft::findRuns(src.px, src.pitch, src.w, src.h, c->rowRuns, c->runs);
+        findAlphaRuns(src.px, src.pitch, src.w, src.h, c->rowRuns, c->runs);
         c->runsVersion = texture->version();
       } else {
         c->runsSeenVersion = texture->version();
@@ -849,7 +817,10 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
       src = {c->softPremult.data(), s->w * 4, s->w, s->h};
     }
     // The premultiplied copy keeps every pixel's alpha, so the runs hold for it too.
-    if (runsKnown) src.rowRuns = c->rowRuns.data(), src.runs = c->runs.data();
+    if (factRuns)
+      src.rowRuns = facts->rowRuns.data(), src.runs = facts->runs.data();
+    else if (runsKnown)
+      src.rowRuns = c->rowRuns.data(), src.runs = c->runs.data();
   }
   soft::Target tg{static_cast<uint8_t*>(cur_->pixels),
                   cur_->pitch,

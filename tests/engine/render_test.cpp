@@ -738,6 +738,66 @@ TEST_F(RenderTest, OneColourPicturesKeepOnePixelAndDrawTheSame) {
   fs::remove_all(root);
 }
 
+// A picture the loader decoded comes with the facts of its pixels (opaque, one colour, the runs
+// of each row), found on the loader's side; drawn with them it shows exactly what the same
+// picture without them shows, on its first draw and on later ones.
+TEST_F(RenderTest, PicturesDecodedAheadDrawTheSameWithTheirFacts) {
+  const fs::path root = fs::temp_directory_path() / ("biscuit-facts-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  ASSERT_TRUE(savePngAtomic(disc(60)->surface(), (root / "disc.png").string()));
+  auto& d = Director::get();
+  d.files().setAssetRoot(root.string());
+  auto& cache = d.textures();
+  cache.startLoader(PictureLoader::Mode::Slices);
+  cache.prefetch({"disc.png"});
+  while (cache.loading()) cache.pumpLoader(0.01);
+  Ptr<Texture> ahead(cache.get("disc.png"));
+  ASSERT_NE(ahead, nullptr);
+  ASSERT_NE(ahead->facts(), nullptr);
+  EXPECT_FALSE(ahead->facts()->opaque);
+  EXPECT_FALSE(ahead->facts()->uniform);
+  EXPECT_EQ(ahead->facts()->rowRuns.size(), size_t(ahead->height()) + 1);
+  Ptr<Texture> plain(make<Texture>(IMG_Load((root / "disc.png").string().c_str()), "plain"));
+  EXPECT_EQ(plain->facts(), nullptr);
+
+  struct Case {
+    float scale, rotation;
+    uint8_t opacity;
+  };
+  const Case cases[] = {{1, 0, 255}, {1.7f, 0, 255}, {0.8f, 0, 140}, {1.2f, 35, 255}};
+  for (const Case& c : cases) {
+    SurfacePtr pics[2][2];
+    for (int k = 0; k < 2; ++k) {
+      scene->removeAllChildren();
+      scene->addChild(backdrop({40, 90, 160, 255}));
+      auto* sp = Sprite::createWithTexture(k == 0 ? ahead.get() : plain.get());
+      sp->setPosition(500, 300);
+      sp->setScale(c.scale);
+      sp->setRotation(c.rotation);
+      sp->setOpacity(c.opacity);
+      scene->addChild(sp);
+      pics[k][0] = shot();  // the first draw of a fresh renderer's copy
+      pics[k][1] = shot();
+    }
+    for (int f = 0; f < 2; ++f) {
+      ASSERT_TRUE(pics[0][f] && pics[1][f]);
+      long differing = 0;
+      for (int y = 0; y < kH; ++y)
+        differing += std::memcmp(static_cast<uint8_t*>(pics[0][f]->pixels) + y * pics[0][f]->pitch,
+                                 static_cast<uint8_t*>(pics[1][f]->pixels) + y * pics[1][f]->pitch,
+                                 size_t(kW) * 4) != 0;
+      EXPECT_EQ(differing, 0) << "scale " << c.scale << ", draw " << f + 1;
+    }
+  }
+  // Pixels changed: the facts no longer hold.
+  ahead->markChanged();
+  EXPECT_EQ(ahead->facts(), nullptr);
+  cache.stopLoader();
+  cache.removeAll();
+  fs::remove_all(root);
+}
+
 // --- Progress bars --------------------------------------------------------------------------
 
 TEST(ProgressTimerTest, VisiblePartFollowsMidpointRateAndPercentage) {
