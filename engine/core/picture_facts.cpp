@@ -67,7 +67,16 @@ PictureFacts PictureFacts::of(const SDL_Surface* s) {
   }
   f.opaque = all >> 24 == 255;
   f.uniform = same;
-  if (!f.opaque && !f.uniform) findAlphaRuns(px, s->pitch, s->w, s->h, f.rowRuns, f.runs);
+  if (!f.opaque && !f.uniform) {
+    // Found in buffers each thread keeps and copied out at their exact size: one allocation
+    // each that lives as long as the picture, and no trail of freed ones left behind by
+    // growing vectors (they would keep the heap from shrinking).
+    thread_local std::vector<uint32_t> rowRuns;
+    thread_local std::vector<AlphaRun> runs;
+    findAlphaRuns(px, s->pitch, s->w, s->h, rowRuns, runs);
+    f.rowRuns.assign(rowRuns.begin(), rowRuns.end());
+    f.runs.assign(runs.begin(), runs.end());
+  }
   return f;
 }
 
