@@ -703,6 +703,8 @@ bool DesktopHost::drawFrame(const std::string& captureFile) {
   return ok;
 }
 
+void DesktopHost::sceneLeft(eng::Scene*) { trimDue_ = true; }
+
 void DesktopHost::sceneEntered(eng::Scene* s) {
   sceneEnteredInStep_ = true;
   if (opts_.shotsDir.empty() || !s) return;
@@ -751,7 +753,15 @@ void DesktopHost::frame() {
   if (opts_.stats) scene = d.activeScene() ? d.activeScene()->className() : std::string("(none)");
   sceneEnteredInStep_ = false;
 
+  trimDue_ = false;
   d.step(d.frameInterval());
+#ifdef __GLIBC__
+  // The pictures of a scene that went were freed in this step: give the free pages of every
+  // heap back to the system, the loader thread's included (the small pictures it decodes and
+  // what it finds of them are allocated there and freed here, leaving holes that would
+  // otherwise stay resident). Part of the frame's cost.
+  if (trimDue_) malloc_trim(0);
+#endif
   double update = secondsSince(t0);
 
   double render = -1;

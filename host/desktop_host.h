@@ -92,6 +92,8 @@ class DesktopHost : public eng::DirectorObserver {
 
   // DirectorObserver: schedules the --shots pictures and marks the frame as a scene change.
   void sceneEntered(eng::Scene* s) override;
+  // A scene went (its pictures are dropped at the end of the step): the heap is trimmed then.
+  void sceneLeft(eng::Scene* s) override;
 
  private:
   // Live touch fingers of the host (SDL finger id -> finger number).
@@ -164,6 +166,7 @@ class DesktopHost : public eng::DirectorObserver {
   int shotCounter_ = 0;
   bool observing_ = false;
   bool sceneEnteredInStep_ = false;  // the last step entered a scene (for --stats)
+  bool trimDue_ = false;             // a scene left in the last step
   std::optional<std::chrono::steady_clock::time_point> inputSince_;
   int initFailureCode_ = 1;
   std::vector<std::string> packProblems_;  // said once the trace is attached
