@@ -112,6 +112,19 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& ms) {
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
 }
 
+// Times one frame per iteration, the frames numbered on from n, and reports the percentiles.
+template <class OneFrame>
+void timeFrames(benchmark::State& state, int n, OneFrame&& oneFrame) {
+  std::vector<double> ms;
+  ms.reserve(100000);
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    oneFrame(n++);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  reportPercentiles(state, ms);
+}
+
 void BM_TypicalStage(benchmark::State& state) {
   Stage st = makeStage(100, true);
   for (int i = 0; i < 30; ++i) frame(st, i);  // warm up: pictures uploaded, buffers grown
@@ -181,15 +194,7 @@ void BM_PaintingStroke(benchmark::State& state) {
     frame(st, n);
   };
   for (int i = 0; i < 30; ++i) strokeFrame(i);
-  std::vector<double> ms;
-  ms.reserve(100000);
-  int n = 30;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    strokeFrame(n++);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  reportPercentiles(state, ms);
+  timeFrames(state, 30, strokeFrame);
   dabs.clear();
   st = Stage{};
   Director::reset();
@@ -207,14 +212,7 @@ void BM_ThreeStackedShades(benchmark::State& state) {
     st.scene->addChild(s);
   }
   for (int i = 0; i < 5; ++i) frame(st, i);
-  std::vector<double> ms;
-  int n = 5;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    frame(st, n++);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  reportPercentiles(state, ms);
+  timeFrames(state, 5, [&](int i) { frame(st, i); });
   st = Stage{};
   Director::reset();
 }
@@ -238,15 +236,7 @@ void BM_HandOver(benchmark::State& state) {
   // Long enough that the measured frames all lie in its first quarter.
   Director::get().replaceScene(next, TransitionKind(state.range(0)), 600);
   for (int i = 0; i < 5; ++i) frame(st, i);
-  std::vector<double> ms;
-  ms.reserve(100000);
-  int n = 5;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    frame(st, n++);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  reportPercentiles(state, ms);
+  timeFrames(state, 5, [&](int i) { frame(st, i); });
   st = Stage{};
   Director::reset();
 }
@@ -259,14 +249,7 @@ BENCHMARK(BM_HandOver)
 void BM_SpriteThroughput(benchmark::State& state) {
   Stage st = makeStage(int(state.range(0)), false);
   for (int i = 0; i < 5; ++i) frame(st, i);
-  std::vector<double> ms;
-  int n = 5;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    frame(st, n++);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  reportPercentiles(state, ms);
+  timeFrames(state, 5, [&](int i) { frame(st, i); });
   st = Stage{};
   Director::reset();
 }

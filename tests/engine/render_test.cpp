@@ -108,6 +108,16 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// The rows in which two pictures of the same size differ in any byte.
+long differingRows(const SDL_Surface* a, const SDL_Surface* b) {
+  long rows = 0;
+  for (int y = 0; y < a->h; ++y)
+    rows += std::memcmp(static_cast<const uint8_t*>(a->pixels) + size_t(y) * size_t(a->pitch),
+                        static_cast<const uint8_t*>(b->pixels) + size_t(y) * size_t(b->pitch),
+                        size_t(a->w) * 4) != 0;
+  return rows;
+}
+
 // Compares with the committed picture: a pixel differs when a channel is off by more than tol;
 // at most `allowed` of the pixels may differ.
 void expectGolden(const std::string& name, SDL_Surface* got, int tol, double allowed) {
@@ -336,12 +346,8 @@ TEST_F(RenderTest, StackedShadesOfOneColourDrawnAtOnceMatchThemDrawnOneByOne) {
     SurfacePtr merged = draw(false, count, uint8_t(opacity));
     SurfacePtr single = draw(true, count, uint8_t(opacity));
     ASSERT_TRUE(merged && single);
-    long differing = 0;
-    for (int y = 0; y < merged->h; ++y)
-      differing += std::memcmp(static_cast<uint8_t*>(merged->pixels) + size_t(y) * merged->pitch,
-                               static_cast<uint8_t*>(single->pixels) + size_t(y) * single->pitch,
-                               size_t(merged->w) * 4) != 0;
-    EXPECT_EQ(differing, 0) << count << " shades at opacity " << opacity;
+    EXPECT_EQ(differingRows(merged.get(), single.get()), 0)
+        << count << " shades at opacity " << opacity;
   }
 }
 
@@ -403,13 +409,7 @@ TEST_F(RenderTest, PicturesDrawnByTheirRunsGiveThePixelsOfBlendingEveryPixel) {
   SurfacePtr everyPixel = shot();
   SurfacePtr byRuns = shot();
   ASSERT_TRUE(everyPixel && byRuns);
-  long differing = 0;
-  for (int y = 0; y < everyPixel->h; ++y)
-    differing +=
-        std::memcmp(static_cast<uint8_t*>(everyPixel->pixels) + size_t(y) * everyPixel->pitch,
-                    static_cast<uint8_t*>(byRuns->pixels) + size_t(y) * byRuns->pitch,
-                    size_t(everyPixel->w) * 4) != 0;
-  EXPECT_EQ(differing, 0) << "rows differ";
+  EXPECT_EQ(differingRows(everyPixel.get(), byRuns.get()), 0) << "rows differ";
 }
 
 // The output's clear is left out only under an opaque picture copied over all of it: a smaller
@@ -727,12 +727,8 @@ TEST_F(RenderTest, OneColourPicturesKeepOnePixelAndDrawTheSame) {
       pics[k] = shot();
     }
     ASSERT_TRUE(pics[0] && pics[1]);
-    long differing = 0;
-    for (int y = 0; y < pics[0]->h; ++y)
-      differing += std::memcmp(static_cast<uint8_t*>(pics[0]->pixels) + size_t(y) * pics[0]->pitch,
-                               static_cast<uint8_t*>(pics[1]->pixels) + size_t(y) * pics[1]->pitch,
-                               size_t(pics[0]->w) * 4) != 0;
-    EXPECT_EQ(differing, 0) << "scale " << c.scale << ", turned " << c.rotation;
+    EXPECT_EQ(differingRows(pics[0].get(), pics[1].get()), 0)
+        << "scale " << c.scale << ", turned " << c.rotation;
   }
   d.textures().removeAll();
   fs::remove_all(root);
@@ -782,12 +778,8 @@ TEST_F(RenderTest, PicturesDecodedAheadDrawTheSameWithTheirFacts) {
     }
     for (int f = 0; f < 2; ++f) {
       ASSERT_TRUE(pics[0][f] && pics[1][f]);
-      long differing = 0;
-      for (int y = 0; y < kH; ++y)
-        differing += std::memcmp(static_cast<uint8_t*>(pics[0][f]->pixels) + y * pics[0][f]->pitch,
-                                 static_cast<uint8_t*>(pics[1][f]->pixels) + y * pics[1][f]->pitch,
-                                 size_t(kW) * 4) != 0;
-      EXPECT_EQ(differing, 0) << "scale " << c.scale << ", draw " << f + 1;
+      EXPECT_EQ(differingRows(pics[0][f].get(), pics[1][f].get()), 0)
+          << "scale " << c.scale << ", draw " << f + 1;
     }
   }
   // Pixels changed: the facts no longer hold.
@@ -970,12 +962,7 @@ TEST_F(ClipTest, LayersUnusedForAWhileAreFreedAndComeBackClean) {
   clip->setVisible(true);
   SurfacePtr again = shot();
   ASSERT_TRUE(first && again);
-  long differing = 0;
-  for (int y = 0; y < first->h; ++y)
-    differing += std::memcmp(static_cast<uint8_t*>(first->pixels) + size_t(y) * first->pitch,
-                             static_cast<uint8_t*>(again->pixels) + size_t(y) * again->pitch,
-                             size_t(first->w) * 4) != 0;
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(differingRows(first.get(), again.get()), 0);
 }
 
 // A stencil scaled to nothing or moved off the canvas lets nothing through, without drawing
@@ -1411,14 +1398,8 @@ TEST_F(TransitionTest, PremultipliedLayersDrawAsTheirStraightPictures) {
       probe->premultiplied = true;
       SurfacePtr kept = shot();
       ASSERT_TRUE(straight && kept);
-      long differing = 0;
-      for (int y = 0; y < kH; ++y)
-        differing +=
-            std::memcmp(static_cast<uint8_t*>(straight->pixels) + size_t(y) * straight->pitch,
-                        static_cast<uint8_t*>(kept->pixels) + size_t(y) * kept->pitch,
-                        size_t(kW) * 4) != 0;
-      EXPECT_EQ(differing, 0) << "rows differ, opacity " << int(opacity)
-                              << (turned ? ", turned" : "");
+      EXPECT_EQ(differingRows(straight.get(), kept.get()), 0)
+          << "rows differ, opacity " << int(opacity) << (turned ? ", turned" : "");
     }
 }
 
@@ -1448,12 +1429,7 @@ TEST_F(TransitionTest, ReusedLayersShowOnlyThisFramesDrawing) {
     fresh->renderFrame();
     SurfacePtr clean(fresh->readPixels());
     ASSERT_TRUE(reused && clean);
-    long differing = 0;
-    for (int y = 0; y < kH; ++y)
-      differing += std::memcmp(static_cast<uint8_t*>(reused->pixels) + size_t(y) * reused->pitch,
-                               static_cast<uint8_t*>(clean->pixels) + size_t(y) * clean->pitch,
-                               size_t(kW) * 4) != 0;
-    EXPECT_EQ(differing, 0) << shown.size() << " nodes";
+    EXPECT_EQ(differingRows(reused.get(), clean.get()), 0) << shown.size() << " nodes";
   }
 }
 
