@@ -49,31 +49,36 @@ void findAlphaRuns(const uint8_t* px, int pitch, int w, int h, std::vector<uint3
   }
 }
 
-PictureFacts PictureFacts::of(const SDL_Surface* s) {
-  PictureFacts f;
-  if (!s || s->w <= 0 || s->h <= 0) return f;
+void findOpaqueAndUniform(const SDL_Surface* s, bool& opaque, bool& uniform) {
+  opaque = uniform = s && s->w > 0 && s->h > 0;
+  if (!opaque) return;
   const auto* px = static_cast<const uint8_t*>(s->pixels);
   uint32_t first, all = 0xFFFFFFFFu;
   std::memcpy(&first, px, 4);
-  bool same = true;
-  for (int y = 0; y < s->h; ++y) {
+  for (int y = 0; y < s->h && (all >> 24 == 255 || uniform); ++y) {
     const uint8_t* row = px + size_t(y) * size_t(s->pitch);
+    bool same = true;
     for (int x = 0; x < s->w; ++x) {
       uint32_t w;
       std::memcpy(&w, row + size_t(x) * 4, 4);
       all &= w;
       same = same && w == first;
     }
+    uniform = uniform && same;
   }
-  f.opaque = all >> 24 == 255;
-  f.uniform = same;
-  if (!f.opaque && !f.uniform) {
+  opaque = all >> 24 == 255;
+}
+
+PictureFacts PictureFacts::of(const SDL_Surface* s) {
+  PictureFacts f;
+  findOpaqueAndUniform(s, f.opaque, f.uniform);
+  if (s && s->w > 0 && s->h > 0 && !f.opaque && !f.uniform) {
     // Found in buffers each thread keeps and copied out at their exact size: one allocation
     // each that lives as long as the picture, and no trail of freed ones left behind by
     // growing vectors (they would keep the heap from shrinking).
     thread_local std::vector<uint32_t> rowRuns;
     thread_local std::vector<AlphaRun> runs;
-    findAlphaRuns(px, s->pitch, s->w, s->h, rowRuns, runs);
+    findAlphaRuns(static_cast<const uint8_t*>(s->pixels), s->pitch, s->w, s->h, rowRuns, runs);
     f.rowRuns.assign(rowRuns.begin(), rowRuns.end());
     f.runs.assign(runs.begin(), runs.end());
   }

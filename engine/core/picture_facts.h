@@ -27,6 +27,10 @@ struct PictureFacts {
   static PictureFacts of(const SDL_Surface* s);
 };
 
+// Whether every pixel of an RGBA32 surface is opaque, and whether all are the same (false
+// for an empty one); stops looking once both are known to be false.
+void findOpaqueAndUniform(const SDL_Surface* s, bool& opaque, bool& uniform);
+
 // Finds the runs of each row of the w x h RGBA32 picture (PictureFacts).
 void findAlphaRuns(const uint8_t* px, int pitch, int w, int h, std::vector<uint32_t>& rowRuns,
                    std::vector<AlphaRun>& runs);

@@ -16,10 +16,6 @@
 
 namespace eng {
 
-namespace soft {
-using AlphaRun = eng::AlphaRun;
-}  // namespace soft
-
 // The copies one renderer made of one picture; a picture keeps a list of them (one per renderer
 // that drew it) in Texture::gpu.
 struct GpuCopy {
@@ -44,7 +40,7 @@ struct GpuCopy {
   // runs[rowRuns[y + 1]]. Made once a version of the picture is drawn a second time, so a
   // picture redrawn every frame (a canvas being painted) never pays for them.
   std::vector<uint32_t> rowRuns;
-  std::vector<soft::AlphaRun> runs;
+  std::vector<AlphaRun> runs;
   uint32_t runsVersion = 0, runsSeenVersion = 0;
   GpuCopy* next = nullptr;
   void destroy() {

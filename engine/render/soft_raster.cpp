@@ -750,38 +750,24 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
         }
       }
     } else {
-      if (const PictureFacts* f = texture->facts(); f && c->opaqueVersion != texture->version()) {
-        // Found where the picture was decoded (the loader's thread): nothing to scan here.
-        c->opaque = f->opaque;
-        c->uniform = f->uniform;
-        if (f->uniform) {
+      if (const uint32_t version = texture->version(); c->opaqueVersion != version) {
+        if (const PictureFacts* f = texture->facts()) {
+          // Found where the picture was decoded (the loader's thread): nothing to scan here.
+          c->opaque = f->opaque, c->uniform = f->uniform;
+          c->opaqueVersion = version;
+        } else if (c->opaqueSeenVersion != version) {
+          // The first draw of a version does without: a canvas changing every frame never
+          // pays for the scan (the flags only choose faster paths to the same pixels).
+          c->opaqueSeenVersion = version;
+          c->opaque = c->uniform = false;
+        } else {
+          findOpaqueAndUniform(s, c->opaque, c->uniform);
+          c->opaqueVersion = version;
+        }
+        if (c->uniform) {
           std::memcpy(c->uniformPixel, s->pixels, 4);
           premultiplyPixels(c->uniformPixel, 4, c->uniformPremult, 4, 1, 1);
         }
-        c->opaqueVersion = texture->version();
-      } else if (c->opaqueVersion != texture->version() &&
-                 c->opaqueSeenVersion != texture->version()) {
-        // The first draw of a version does without: a canvas changing every frame never pays
-        // for the scan (the flags only choose faster paths to the same pixels).
-        c->opaqueSeenVersion = texture->version();
-        c->opaque = c->uniform = false;
-      } else if (c->opaqueVersion != texture->version()) {
-        bool all = true, same = s->w > 0 && s->h > 0;
-        const auto* first = static_cast<const uint8_t*>(s->pixels);
-        for (int y = 0; y < s->h && (all || same); ++y) {
-          auto* p = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-          for (int x = 0; x < s->w && (all || same); ++x) {
-            all = all && p[x * 4 + 3] == 255;
-            same = same && std::memcmp(p + x * 4, first, 4) == 0;
-          }
-        }
-        c->opaque = all;
-        c->uniform = same;
-        if (same) {
-          std::memcpy(c->uniformPixel, first, 4);
-          premultiplyPixels(first, 4, c->uniformPremult, 4, 1, 1);
-        }
-        c->opaqueVersion = texture->version();
       }
       opaque = c->opaque;
     }
