@@ -622,6 +622,7 @@ void PlayingView::OnButtonClickSideTool(Button* sender, TouchPhase phase) {
 // --- Painting ----------------------------------------------------------------------------------
 
 void PlayingView::paintMove(Touch* t) {
+  if (!canvas) return;  // the painting is saved
   const bool brush = brushOn;
   Vec2 c = toLocal(t->location());
   Vec2 p = toLocal(t->previousLocation());
@@ -730,8 +731,27 @@ bool PlayingView::SavePhoto() {
   return saved;
 }
 
+namespace {
+// Lets the sprites and buttons of a subtree that never shows again let go of their pictures.
+void dropPictures(Node* n) {
+  if (auto* s = dynamic_cast<Sprite*>(n)) s->setTexture(static_cast<Texture*>(nullptr));
+  if (auto* b = dynamic_cast<Button*>(n))
+    for (Sprite* p : {b->normalPicture(), b->pressedPicture(), b->disabledPicture()})
+      if (p) p->setTexture(static_cast<Texture*>(nullptr));
+  for (const auto& c : n->children()) dropPictures(c.get());
+}
+}  // namespace
+
 void PlayingView::paintingSaved() {
   paintLayer->setScale(0);
+  // A picture is chosen once per scene, so the chooser and the panel never open again: their
+  // pictures and the canvas's full-window pixels go now, not when the level ends (the saved
+  // file keeps the painting). The nodes stay, pictureless, so nothing points at a dead node.
+  dabs.clear();
+  if (canvas) canvas->removeFromParent();
+  canvas = nullptr;
+  dropPictures(paintLayer);
+  dropPictures(pictureChooser);
   blackOverlay->setOpacity(0);
   PlayingActivityCounr[1] = true;
   if (Texture* painting = RenderTexture::loadSaved(kPaintingFile)) {

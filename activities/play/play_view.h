@@ -84,6 +84,7 @@ class PlayingView : public kit::Activity {
   eng::Sprite* picture = nullptr;
   eng::Sprite* pictureOutline = nullptr;
   eng::ClippingNode* paintClip = nullptr;
+  // Null once the painting is saved (the panel's pictures go then too).
   eng::Ptr<eng::RenderTexture> canvas;
   eng::Sprite* cameraButton = nullptr;
   // What SavePhoto draws into (made on the first save, never shown).

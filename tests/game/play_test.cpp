@@ -49,6 +49,17 @@ struct FingerHost : HostBridge {
   std::vector<std::string>* calls;
 };
 
+// The names of the pictures the sprites and buttons of a subtree hold.
+void heldPictures(const Node* n, std::vector<std::string>& out) {
+  auto add = [&out](const Sprite* s) {
+    if (s && s->texture()) out.push_back(fs::path(s->texture()->name()).filename().string());
+  };
+  add(dynamic_cast<const Sprite*>(n));
+  if (auto* b = dynamic_cast<const Button*>(n))
+    for (const Sprite* p : {b->normalPicture(), b->pressedPicture(), b->disabledPicture()}) add(p);
+  for (const auto& c : n->children()) heldPictures(c.get(), out);
+}
+
 class PlayTest : public game::test::GameTest {
  protected:
   void SetUp() override {
@@ -191,9 +202,25 @@ TEST_F(PlayTest, CraftFirstThenPaintingCompletesOnSave) {
 
 TEST_F(PlayTest, PaintingFirstUnlocksThePageAndTheCraftCompletes) {
   enter();
+  std::vector<std::string> before;
+  heldPictures(view, before);
   paintAndSave();
   EXPECT_EQ(view->paintLayer->scaleX(), 0);
   EXPECT_EQ(view->blackOverlay->opacity(), 0);
+  // The chooser and the panel never open again: the scene holds none of their pictures and no
+  // canvas any more, but still its stage, the painting on the board and the sticker.
+  std::vector<std::string> after;
+  heldPictures(view, after);
+  EXPECT_EQ(view->canvas, nullptr);
+  for (const std::string& name : after) {
+    EXPECT_FALSE(name.starts_with("Paint_") && !name.starts_with("Paint_StickerUse")) << name;
+    EXPECT_FALSE(name.starts_with("Playing_PaintSelect") || name == "Playing_PagePopup.png")
+        << name;
+  }
+  EXPECT_GT(before.size(), after.size() + 40);
+  for (const char* kept : {"Playing_BG.png", "Playing_Page.png", "Playing_Turtle.png"})
+    EXPECT_NE(std::find(after.begin(), after.end(), kept), after.end()) << kept;
+  EXPECT_EQ(view->boardPicture->texture()->width(), kCanvasWidth);
   EXPECT_EQ(view->drawingBoard->opacity(), 254);
   EXPECT_EQ(view->page->opacity(), 255);
   EXPECT_EQ(completes(), 0);
