@@ -76,6 +76,30 @@ Texture* Texture::fromPicture(SDL_Surface* surface, std::string name, float pixe
   return t;
 }
 
+Texture* Texture::blank(int w, int h, std::string name) {
+  SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  if (one) std::memset(one->pixels, 0, 4);
+  Texture* t = make<Texture>(one, std::move(name));
+  if (!one) return t;
+  t->w_ = std::max(1, w);
+  t->h_ = std::max(1, h);
+  t->points_ = {float(t->w_), float(t->h_)};
+  return t;
+}
+
+SDL_Surface* Texture::allPixels() {
+  if (!surface_ || (surface_->w == w_ && surface_->h == h_)) return surface_;
+  SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!all) return nullptr;
+  uint32_t pixel;
+  std::memcpy(&pixel, surface_->pixels, 4);
+  SDL_FillRect(all, nullptr, pixel);  // the same bytes, whatever the byte order
+  SDL_FreeSurface(surface_);
+  surface_ = all;
+  markChanged();
+  return surface_;
+}
+
 Texture* Texture::fromFile(const std::string& fullPath, float pixelsPerPoint) {
   SDL_Surface* s = IMG_Load(fullPath.c_str());
   if (!s) return nullptr;

@@ -38,6 +38,12 @@ class Texture : public RefCounted {
   // Facts found where it was decoded come along.
   static Texture* fromPicture(SDL_Surface* surface, std::string name, float pixelsPerPoint = 1,
                               std::shared_ptr<const PictureFacts> facts = nullptr);
+  // A clear picture of w x h pixels that keeps one clear pixel until allPixels() is asked for
+  // (a render texture nothing has drawn into yet).
+  static Texture* blank(int w, int h, std::string name);
+  // Makes the surface hold every pixel, each the colour of the one a single-pixel picture keeps,
+  // and returns it (the picture changes version when it grows); null without pixels.
+  SDL_Surface* allPixels();
   // A picture that plainly stands in for a missing one: a pale rose plate with a border and a
   // cross, of the given size.
   static Texture* placeholder(Size size, const std::string& name);

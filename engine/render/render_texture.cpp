@@ -29,11 +29,10 @@ Color4B premultiplied(Color4B c) {
 RenderTexture::RenderTexture(int w, int h) {
   w = std::max(1, w);
   h = std::max(1, h);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (s) SDL_FillRect(s, nullptr, 0);
-  auto* t = new Texture(s, "render texture");
+  // Clear, it needs no more than one pixel until something is drawn into it: a canvas waiting
+  // for its first stroke holds none of its full-window pixels.
+  Texture* t = Texture::blank(w, h, "render texture");
   texture_ = t;
-  t->release();
   anchor_ = {0.5f, 0.5f};
   size_ = {float(w), float(h)};
   sprite_ = Sprite::createWithTexture(t);
@@ -44,8 +43,9 @@ RenderTexture::RenderTexture(int w, int h) {
 RenderTexture::~RenderTexture() = default;
 
 void RenderTexture::begin(bool clearFirst, Color4B c) {
-  SDL_Surface* s = texture_->surface();
-  if (capturing_ || !s) return;
+  if (capturing_) return;
+  SDL_Surface* s = texture_->allPixels();
+  if (!s) return;
   renderer_ = Renderer::createForSurface(s, texture_->size());
   if (!renderer_) return;
   capturing_ = true;
@@ -99,7 +99,7 @@ bool RenderTexture::saveToFile(const std::string& name) {
 }
 
 bool RenderTexture::writePng(const std::string& name) {
-  SDL_Surface* s = texture_->surface();
+  SDL_Surface* s = texture_->allPixels();  // the file has every pixel
   if (!s || name.empty()) return false;
   Files& files = Director::get().files();
   std::string dir = files.writableDir();

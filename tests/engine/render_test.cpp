@@ -1216,6 +1216,39 @@ TEST_F(RenderTextureTest, NewOnesAreTransparent) {
   EXPECT_EQ(rt->sprite()->texture(), rt->texture());
 }
 
+// A render texture holds one clear pixel until it is drawn into: shown, it adds nothing; drawn
+// into or saved, it has every pixel.
+TEST_F(RenderTextureTest, PixelsComeWithTheFirstDrawing) {
+  scene->addChild(backdrop({90, 90, 90, 255}));
+  SurfacePtr bare = shot();
+  auto* canvas = RenderTexture::create(1136, 640);
+  canvas->setPosition(568, 320);
+  canvas->setScale(0.7f);
+  canvas->setRotation(20);
+  scene->addChild(canvas);
+  EXPECT_EQ(canvas->texture()->surface()->w * canvas->texture()->surface()->h, 1);
+  SurfacePtr blank = shot();
+  EXPECT_EQ(differingRows(bare.get(), blank.get()), 0);
+
+  ASSERT_TRUE(RenderTexture::create(40, 30)->saveToFile("blank.png"));
+  Ptr<Texture> saved(RenderTexture::loadSaved("blank.png"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->surface()->w, 40);
+  EXPECT_EQ(saved->surface()->h, 30);
+  EXPECT_EQ(saved->alphaAt(39, 29), 0);
+
+  auto* dot = Sprite::createWithTexture(solid(10, 10, {0, 0, 255, 255}));
+  dot->setPosition(100, 100);
+  const uint32_t version = canvas->texture()->version();
+  canvas->renderNow(dot);
+  EXPECT_EQ(canvas->texture()->surface()->w, 1136);
+  EXPECT_EQ(canvas->texture()->surface()->h, 640);
+  EXPECT_GT(canvas->texture()->version(), version);
+  EXPECT_EQ(canvas->texture()->alphaAt(100, 540), 255);
+  EXPECT_EQ(canvas->texture()->alphaAt(120, 540), 0);
+  EXPECT_GT(differingRows(bare.get(), shot().get()), 0);
+}
+
 TEST_F(RenderTextureTest, CaptureShowsTheSubtreeAsItIsWithoutHiddenNodes) {
   auto* layer = Layer::create();
   layer->setScale(0.5f);  // the layer's own scale applies: pivot at its centre (568, 320)
