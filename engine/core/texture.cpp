@@ -243,20 +243,12 @@ void TextureCache::startLoader(PictureLoader::Mode mode) {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& files) {
-  if (!loader_) return;
-  std::vector<std::pair<std::string, std::string>> wanted;
+  // Every name the next scene uses, patterns spelled out, in order.
+  std::vector<std::string> named;
   std::unordered_set<std::string> seen;
-  Files& f = Director::get().files();
-  auto add = [&](const std::string& name) {
-    if (cache_.count(name) || released_.count(name) || !seen.insert(name).second) return;
-    std::string path = f.fullPath(name);
-    if (path.empty()) return;
-    std::string dense = densePath(path);
-    wanted.emplace_back(name, dense.empty() ? std::move(path) : std::move(dense));
-  };
   for (const std::string& file : files) {
     if (file.empty() || file.back() != '*') {
-      add(file);
+      if (seen.insert(file).second) named.push_back(file);
       continue;
     }
     const std::string_view prefix(file.data(), file.size() - 1);
@@ -264,7 +256,26 @@ void TextureCache::prefetch(const std::vector<std::string>& files) {
     for (const auto& [name, size] : placeholderSizes_)
       if (name.starts_with(prefix)) matching.push_back(name);
     std::sort(matching.begin(), matching.end());
-    for (const std::string& name : matching) add(name);
+    for (std::string& name : matching)
+      if (seen.insert(name).second) named.push_back(std::move(name));
+  }
+  // What no node holds any more (a picture the scene going swapped away) and the next scene
+  // does not name goes now, before the next scene's pictures come in beside the current ones.
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second->refCount() == 1 && !seen.count(it->first))
+      it = cache_.erase(it);
+    else
+      ++it;
+  }
+  if (!loader_) return;
+  std::vector<std::pair<std::string, std::string>> wanted;
+  Files& f = Director::get().files();
+  for (const std::string& name : named) {
+    if (name.empty() || cache_.count(name) || released_.count(name)) continue;
+    std::string path = f.fullPath(name);
+    if (path.empty()) continue;
+    std::string dense = densePath(path);
+    wanted.emplace_back(name, dense.empty() ? std::move(path) : std::move(dense));
   }
   loader_->want(wanted);
 }

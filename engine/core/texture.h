@@ -109,8 +109,10 @@ class TextureCache {
   void stopLoader() { loader_.reset(); }
   PictureLoader* loader() { return loader_.get(); }
   // The pictures the next scene will use: the ones not in the cache are queued for decoding;
-  // whatever an earlier prefetch decoded and this one does not name is dropped. A name ending
-  // in '*' stands for every listed picture (setPlaceholderSizes) starting with what precedes it.
+  // whatever an earlier prefetch decoded and this one does not name is dropped, and so is every
+  // cached picture nothing else holds that it does not name (with or without a loader). A name
+  // ending in '*' stands for every listed picture (setPlaceholderSizes) starting with what
+  // precedes it.
   void prefetch(const std::vector<std::string>& files);
   // Whether prefetched pictures are still queued or being decoded.
   bool loading() const { return loader_ && !loader_->idle(); }

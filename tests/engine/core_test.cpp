@@ -408,6 +408,26 @@ TEST_F(EngineTest, PicturesFollowTheScenesThatShowThem) {
   EXPECT_EQ(cache.size(), 2u);
 }
 
+// Entering a scene lets go at once of the pictures no node holds any more (one the scene going
+// swapped away) that the next scene does not name: they need not sit beside the next scene's.
+TEST_F(EngineTest, EnteringASceneDropsWhatNothingShowsUnlessItIsNamed) {
+  auto& cache = Director::get().textures();
+  cache.setPlaceholderSizes(
+      {{"dirty.png", {8, 8}}, {"clean.png", {8, 8}}, {"next.png", {8, 8}}, {"kept.png", {8, 8}}});
+  auto* sprite = Sprite::create("dirty.png");
+  scene->addChild(sprite);
+  ASSERT_NE(cache.get("kept.png"), nullptr);
+  sprite->setTexture("clean.png");
+  frames(1);
+  ASSERT_TRUE(cache.holds("dirty.png"));
+  Director::get().enterScene(
+      Director::Entry::Replace, [] { return Scene::create(); }, {"next.png", "kept.png"},
+      TransitionKind::CrossFade, 0.5f);
+  EXPECT_FALSE(cache.holds("dirty.png"));
+  EXPECT_TRUE(cache.holds("kept.png"));
+  EXPECT_TRUE(cache.holds("clean.png"));
+}
+
 // Emptying the cache (as taking a photo does) keeps what is on screen: a picture a sprite still
 // shows is found again by name, neither decoded a second time nor queued by a prefetch; one
 // nothing shows any more is read from its file again.
