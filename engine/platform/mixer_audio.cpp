@@ -2,13 +2,13 @@
 #include "engine/platform/mixer_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
+#include "engine/platform/mixer_library.h"
 
 namespace eng {
 
@@ -20,6 +20,9 @@ constexpr int kMaxChannels = 256;
 // Only one device may be open at a time: SDL_mixer keeps global state.
 bool gOpen = false;
 
+// The library's functions; open() succeeds only once they are bound.
+const MixerLibrary& mix() { return *MixerLibrary::get(); }
+
 int mixerVolume(float v) {
   if (std::isnan(v)) return 0;
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -28,66 +31,66 @@ int mixerVolume(float v) {
 }  // namespace
 
 std::unique_ptr<Audio> MixerAudio::open() {
-  if (gOpen) return nullptr;
+  if (gOpen || !MixerLibrary::get()) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (mix().OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   // Without the MP3 decoder the device still works; MP3 files then fail to load and play
   // nothing, like missing files.
-  Mix_Init(MIX_INIT_MP3);
+  mix().Init(MIX_INIT_MP3);
   gOpen = true;
   return std::unique_ptr<Audio>(new MixerAudio());
 }
 
 MixerAudio::MixerAudio() {
-  channels_.resize(static_cast<size_t>(std::max(0, Mix_AllocateChannels(kInitialChannels))));
-  Mix_VolumeMusic(mixerVolume(musicVolume_));
+  channels_.resize(static_cast<size_t>(std::max(0, mix().AllocateChannels(kInitialChannels))));
+  mix().VolumeMusic(mixerVolume(musicVolume_));
 }
 
 MixerAudio::~MixerAudio() {
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
+  mix().HaltChannel(-1);
+  mix().HaltMusic();
+  if (music_) mix().FreeMusic(music_);
   for (auto& [file, chunk] : sounds_)
-    if (chunk) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
-  Mix_Quit();
+    if (chunk) mix().FreeChunk(chunk);
+  mix().CloseAudio();
+  mix().Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   gOpen = false;
 }
 
 void MixerAudio::playMusic(const std::string& file, bool loop) {
   SilentAudio::playMusic(file, loop);
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
+  mix().HaltMusic();
+  if (music_) mix().FreeMusic(music_);
   music_ = nullptr;
   std::string path = Director::get().files().fullPath(file);
   if (path.empty()) return;
-  music_ = Mix_LoadMUS(path.c_str());
+  music_ = mix().LoadMUS(path.c_str());
   if (!music_) return;
-  Mix_VolumeMusic(mixerVolume(musicVolume_));
-  Mix_PlayMusic(music_, loop ? -1 : 1);
+  mix().VolumeMusic(mixerVolume(musicVolume_));
+  mix().PlayMusic(music_, loop ? -1 : 1);
 }
 
 void MixerAudio::stopMusic() {
   SilentAudio::stopMusic();
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
+  mix().HaltMusic();
+  if (music_) mix().FreeMusic(music_);
   music_ = nullptr;
 }
 
 void MixerAudio::setMusicVolume(float v) {
   SilentAudio::setMusicVolume(v);
-  Mix_VolumeMusic(mixerVolume(musicVolume_));
+  mix().VolumeMusic(mixerVolume(musicVolume_));
 }
 
 Mix_Chunk* MixerAudio::sound(const std::string& file) {
   auto it = sounds_.find(file);
   if (it != sounds_.end()) return it->second;
   std::string path = Director::get().files().fullPath(file);
-  Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+  Mix_Chunk* chunk = path.empty() ? nullptr : mix().LoadWAV(path.c_str());
   sounds_.emplace(file, chunk);
   return chunk;
 }
@@ -99,17 +102,17 @@ size_t MixerAudio::loadedSounds() const {
 
 int MixerAudio::freeChannel() {
   for (size_t ch = 0; ch < channels_.size(); ++ch)
-    if (!Mix_Playing(static_cast<int>(ch))) return static_cast<int>(ch);
+    if (!mix().Playing(static_cast<int>(ch))) return static_cast<int>(ch);
   int have = static_cast<int>(channels_.size());
   if (have >= kMaxChannels) return -1;
-  int got = Mix_AllocateChannels(std::min(kMaxChannels, std::max(kInitialChannels, have * 2)));
+  int got = mix().AllocateChannels(std::min(kMaxChannels, std::max(kInitialChannels, have * 2)));
   if (got <= have) return -1;
   channels_.resize(static_cast<size_t>(got));
   return have;
 }
 
 void MixerAudio::applyChannelVolume(int ch) {
-  Mix_Volume(ch, mixerVolume(effectsVolume_ * channels_[static_cast<size_t>(ch)].gain));
+  mix().Volume(ch, mixerVolume(effectsVolume_ * channels_[static_cast<size_t>(ch)].gain));
 }
 
 unsigned MixerAudio::playEffect(const std::string& file, bool loop, float pitch, float pan,
@@ -128,13 +131,13 @@ unsigned MixerAudio::playEffect(const std::string& file, bool loop, float pitch,
     float p = std::clamp(pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - p)));
     auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + p)));
-    Mix_SetPanning(ch, left, right);
+    mix().SetPanning(ch, left, right);
     c.panned = true;
   } else if (c.panned) {
-    Mix_SetPanning(ch, 255, 255);
+    mix().SetPanning(ch, 255, 255);
     c.panned = false;
   }
-  c.id = Mix_PlayChannel(ch, chunk, loop ? -1 : 0) == ch ? id : 0;
+  c.id = mix().PlayChannel(ch, chunk, loop ? -1 : 0) == ch ? id : 0;
   return id;
 }
 
@@ -147,7 +150,7 @@ int MixerAudio::effectChannel(unsigned id) const {
 
 bool MixerAudio::isEffectSounding(unsigned id) const {
   int ch = effectChannel(id);
-  return ch >= 0 && Mix_Playing(ch) != 0;
+  return ch >= 0 && mix().Playing(ch) != 0;
 }
 
 void MixerAudio::stopEffect(unsigned id) {
@@ -155,7 +158,7 @@ void MixerAudio::stopEffect(unsigned id) {
   if (id == 0) return;
   for (size_t ch = 0; ch < channels_.size(); ++ch) {
     if (channels_[ch].id == id) {
-      Mix_HaltChannel(static_cast<int>(ch));
+      mix().HaltChannel(static_cast<int>(ch));
       channels_[ch].id = 0;
     }
   }
@@ -163,7 +166,7 @@ void MixerAudio::stopEffect(unsigned id) {
 
 void MixerAudio::stopAllEffects() {
   SilentAudio::stopAllEffects();
-  Mix_HaltChannel(-1);
+  mix().HaltChannel(-1);
   for (Channel& c : channels_) c.id = 0;
 }
 
@@ -178,12 +181,12 @@ void MixerAudio::releaseSoundsUnusedSince(double t) {
     bool sounding = false;
     for (size_t ch = 0; ch < channels_.size() && !sounding && it->second; ++ch)
       sounding =
-          Mix_Playing(static_cast<int>(ch)) && Mix_GetChunk(static_cast<int>(ch)) == it->second;
+          mix().Playing(static_cast<int>(ch)) && mix().GetChunk(static_cast<int>(ch)) == it->second;
     if (sounding || (played != lastPlayed_.end() && played->second >= t)) {
       ++it;
       continue;
     }
-    if (it->second) Mix_FreeChunk(it->second);
+    if (it->second) mix().FreeChunk(it->second);
     if (played != lastPlayed_.end()) lastPlayed_.erase(played);
     it = sounds_.erase(it);
   }
@@ -191,7 +194,7 @@ void MixerAudio::releaseSoundsUnusedSince(double t) {
 
 void MixerAudio::update(double now) {
   SilentAudio::update(now);
-  if (music_ && musicPlaying_ && !Mix_PlayingMusic()) musicPlaying_ = false;
+  if (music_ && musicPlaying_ && !mix().PlayingMusic()) musicPlaying_ = false;
 }
 
 }  // namespace eng
