@@ -91,7 +91,12 @@ class DirectPlayContext : public PlayContext {
   // Frames in which the game holds for a scene's pictures pass no game time; the script does
   // not see them.
   void frame() override {
-    do eng::Director::get().step(1.0 / 60.0);
-    while (eng::Director::get().isHolding());
+    eng::Director& d = eng::Director::get();
+    d.step(1.0 / 60.0);
+    // While holding, a loader thread (below the frames' priority) gets the time.
+    while (d.isHolding()) {
+      d.textures().waitForLoader(1.0 / 60.0);
+      d.step(1.0 / 60.0);
+    }
   }
 };

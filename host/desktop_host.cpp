@@ -785,7 +785,12 @@ void DesktopHost::frame() {
 }
 
 void DesktopHost::pace() {
-  if (opts_.headless && opts_.fast) return;
+  if (opts_.headless && opts_.fast) {
+    // Holding for a scene's pictures, a frame has nothing new to show: the loader thread gets
+    // the core for up to a frame's time instead of racing it with frames drawn for nothing.
+    if (eng::Director::get().isHolding()) eng::Director::get().textures().waitForLoader(1.0 / 60);
+    return;
+  }
 #ifdef __EMSCRIPTEN__
   if (opts_.fast) {  // a page playing itself as fast as it can still gives the browser its turn
     if (!betweenTurns()) {

@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <unordered_set>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace eng {
 
@@ -100,9 +106,20 @@ SDL_Surface* PictureLoader::take(const std::string& name, bool* held,
 
 bool PictureLoader::idle() const {
   Lock lock(mutex_);
+  return allDecoded();
+}
+
+bool PictureLoader::allDecoded() const {
   for (const auto& [name, e] : entries_)
     if (e.state != State::Decoded) return false;
   return true;
+}
+
+bool PictureLoader::waitIdle(double seconds) {
+  Lock lock(mutex_);
+  if (mode_ != Mode::Thread) return allDecoded();
+  return done_.wait_for(lock, std::chrono::duration<double>(std::max(0.0, seconds)),
+                        [this] { return allDecoded(); });
 }
 
 bool PictureLoader::nextQueued(std::string& name, std::string& path) {
@@ -136,6 +153,11 @@ void PictureLoader::finish(const std::string& name, SDL_Surface* surface,
 }
 
 void PictureLoader::work() {
+#ifdef __linux__
+  // Frames come first: on a single busy core the decoding takes the time the frames leave (the
+  // priority a phone gives background work), not half of every frame while it runs.
+  setpriority(PRIO_PROCESS, id_t(gettid()), kWorkerNice);
+#endif
   std::string name, path;
   for (;;) {
     {

@@ -54,6 +54,11 @@ class PictureLoader {
                     std::shared_ptr<const PictureFacts>* facts = nullptr);
   // Whether nothing is queued or being decoded.
   bool idle() const;
+  // Waits up to seconds for the worker to finish what is queued; whether it has. In Slices
+  // mode it does not wait (nothing decodes unless pumped).
+  bool waitIdle(double seconds);
+  // The worker thread's niceness (Linux): below the frames' thread.
+  static constexpr int kWorkerNice = 10;
   // In Slices mode: decodes queued files on this thread until budget seconds have passed
   // (at least one file). Does nothing in Thread mode.
   void pump(double budget);
@@ -80,6 +85,7 @@ class PictureLoader {
   void finish(const std::string& name, SDL_Surface* surface,
               std::shared_ptr<const PictureFacts> facts);
   void work();
+  bool allDecoded() const;  // with mutex_ held
 
   Mode mode_;
   std::unordered_map<std::string, Entry> entries_;

@@ -116,6 +116,9 @@ class TextureCache {
   void prefetch(const std::vector<std::string>& files);
   // Whether prefetched pictures are still queued or being decoded.
   bool loading() const { return loader_ && !loader_->idle(); }
+  // Waits up to seconds for a loader thread to decode what is queued; whether it has (or there
+  // is nothing to wait for).
+  bool waitForLoader(double seconds) { return !loader_ || loader_->waitIdle(seconds); }
   // Lets a loader without a thread decode for about budget seconds.
   void pumpLoader(double budget) {
     if (loader_) loader_->pump(budget);

@@ -507,7 +507,12 @@ TEST_F(EngineTest, ASceneWaitsForItsPicturesWithTheGameHolding) {
     do {
       Director::get().step(1.0 / 60.0);
       held += Director::get().isHolding();
-      if (mode == PictureLoader::Mode::Slices) cache.pumpLoader(0.002);
+      // As the host does: a loader without a thread is pumped between frames; a thread (below
+      // the frames' priority) gets the time a holding frame leaves.
+      if (mode == PictureLoader::Mode::Slices)
+        cache.pumpLoader(0.002);
+      else
+        cache.waitForLoader(1.0 / 60.0);
     } while (Director::get().isHolding() && held < 100000);
     EXPECT_GT(held, 0) << "the first step cannot have the pictures decoded";
     EXPECT_DOUBLE_EQ(Director::get().time(), asked + 1.0 / 60.0) << "holding passes no time";
