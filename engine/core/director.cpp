@@ -209,6 +209,7 @@ bool Director::buildPending() {
   building_ = true;
   Scene* s = b.build();
   building_ = false;
+  prefetchedFor_ = s;
   // The builder may itself have asked for another change; that one wins, as it came later.
   if (!s || op_ != Op::None) return true;
   switch (b.how) {
@@ -274,7 +275,12 @@ void Director::afterChanges() {
   if (sceneLeft_) {
     sceneLeft_ = false;
     textures_.removeUnused();
-    if (op_ != Op::Build) textures_.dropPrefetched();
+    // What was decoded ahead for the scene now shown and not taken yet stays for it (a picture
+    // it shows on a later tap, then not decoded in that frame); another scene's goes.
+    if (op_ != Op::Build && activeScene() != prefetchedFor_) {
+      textures_.dropPrefetched();
+      prefetchedFor_ = nullptr;
+    }
     audio_->releaseSoundsUnusedSince(enteredAt_);
   }
 }

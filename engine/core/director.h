@@ -195,6 +195,8 @@ class Director {
   uint64_t frames_ = 0;
   bool paused_ = false;
   bool sceneLeft_ = false;  // a scene went away this step: drop pictures nobody uses
+  // The scene the loader's pictures were last decoded for (compared, never followed).
+  const Scene* prefetchedFor_ = nullptr;
   bool skipNextDt_ = false;
   bool ended_ = false;
 };

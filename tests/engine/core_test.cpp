@@ -474,8 +474,8 @@ TEST_F(EngineTest, AnEmptiedCacheFindsThePicturesStillShown) {
 
 // A scene entered before its pictures are decoded waits for them without a long frame: game
 // time stands still while the loader (a worker thread, or slices pumped between frames) decodes,
-// the scene is built from the decoded pictures, and what it was prefetched but never took is
-// dropped once the scene it replaced has gone.
+// the scene is built from the decoded pictures, and what was decoded for it but not taken yet
+// stays for it until it goes.
 TEST_F(EngineTest, ASceneWaitsForItsPicturesWithTheGameHolding) {
   const std::string dir = ::testing::TempDir() + "/biscuit-loader";
   std::filesystem::create_directories(dir);
@@ -525,8 +525,11 @@ TEST_F(EngineTest, ASceneWaitsForItsPicturesWithTheGameHolding) {
     EXPECT_TRUE(cache.loader()->holds(later)) << "kept for the new scene meanwhile";
     seconds(0.6);
     EXPECT_FALSE(Director::get().inTransition());
-    EXPECT_FALSE(cache.loader()->holds(later)) << "dropped once the old scene went";
+    EXPECT_TRUE(cache.loader()->holds(later)) << "kept for the scene it was decoded for";
     EXPECT_TRUE(cache.holds(big));
+    Director::get().replaceScene(Scene::create());
+    frames(2);
+    EXPECT_FALSE(cache.loader()->holds(later)) << "dropped once the scene it was for went";
     cache.stopLoader();
     scene = Director::get().runningScene();
   }
