@@ -261,12 +261,7 @@ void TextureCache::prefetch(const std::vector<std::string>& files) {
   }
   // What no node holds any more (a picture the scene going swapped away) and the next scene
   // does not name goes now, before the next scene's pictures come in beside the current ones.
-  for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second->refCount() == 1 && !seen.count(it->first))
-      it = cache_.erase(it);
-    else
-      ++it;
-  }
+  removeUnusedExcept(&seen);
   if (!loader_) return;
   std::vector<std::pair<std::string, std::string>> wanted;
   Files& f = Director::get().files();
@@ -280,9 +275,9 @@ void TextureCache::prefetch(const std::vector<std::string>& files) {
   loader_->want(wanted);
 }
 
-void TextureCache::removeUnused() {
+void TextureCache::removeUnusedExcept(const std::unordered_set<std::string>* keep) {
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second->refCount() == 1)
+    if (it->second->refCount() == 1 && !(keep && keep->count(it->first)))
       it = cache_.erase(it);
     else
       ++it;

@@ -143,7 +143,7 @@ class TextureCache {
   // texture; the loader thread only decodes the file densePath names).
   Texture* load(const std::string& fullPath) const;
   // Drops entries nothing else uses.
-  void removeUnused();
+  void removeUnused() { removeUnusedExcept(nullptr); }
   // Drops every entry. Live sprites keep their pictures, and while one does, get() and
   // prefetch() of that name take the same picture again instead of decoding it once more;
   // a picture nothing holds any more is read from its file again.
@@ -164,6 +164,8 @@ class TextureCache {
   std::string packFolder_, denseFolder_;
   std::unique_ptr<PictureLoader> loader_;
 
+  // Drops entries nothing else uses, but those named in keep.
+  void removeUnusedExcept(const std::unordered_set<std::string>* keep);
   // The dense picture's file for a pack picture's path, when density is on and it exists.
   std::string densePath(const std::string& fullPath) const;
   // The texture of a surface decoded from densePath, or null (surface freed) when it is not of
