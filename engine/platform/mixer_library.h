@@ -8,26 +8,18 @@
 
 namespace eng {
 
+// Every function used, by its name without the "Mix_" prefix.
+// clang-format off
+#define BISCUIT_MIXER_FUNCTIONS(X)                                                       \
+  X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(LoadWAV) X(LoadMUS) \
+  X(FreeChunk) X(FreeMusic) X(PlayChannel) X(PlayMusic) X(HaltChannel) X(HaltMusic)    \
+  X(Playing) X(PlayingMusic) X(Volume) X(VolumeMusic) X(SetPanning) X(GetChunk)
+// clang-format on
+
 struct MixerLibrary {
-  decltype(&Mix_Init) Init = nullptr;
-  decltype(&Mix_Quit) Quit = nullptr;
-  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-  decltype(&Mix_LoadWAV) LoadWAV = nullptr;
-  decltype(&Mix_LoadMUS) LoadMUS = nullptr;
-  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
-  decltype(&Mix_PlayChannel) PlayChannel = nullptr;
-  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
-  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
-  decltype(&Mix_Playing) Playing = nullptr;
-  decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
-  decltype(&Mix_Volume) Volume = nullptr;
-  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
-  decltype(&Mix_SetPanning) SetPanning = nullptr;
-  decltype(&Mix_GetChunk) GetChunk = nullptr;
+#define BISCUIT_MIXER_MEMBER(name) decltype(&Mix_##name) name = nullptr;
+  BISCUIT_MIXER_FUNCTIONS(BISCUIT_MIXER_MEMBER)
+#undef BISCUIT_MIXER_MEMBER
 
   // Every function, loading the library on the first call; null when it or one of its
   // functions cannot be found (asked again, it is not tried again).
