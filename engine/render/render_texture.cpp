@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
@@ -12,12 +13,20 @@ namespace eng {
 
 namespace {
 
-// While a capture runs the pixels are kept premultiplied, which is what blending onto them
-// expects; outside a capture they are straight like every other picture.
-void premultiplyInPlace(SDL_Surface* s) {
-  auto* px = static_cast<uint8_t*>(s->pixels);
-  premultiplyPixels(px, s->pitch, px, s->pitch, s->w, s->h);
+// While a capture runs the pixels it draws over are kept premultiplied, which is what blending
+// onto them expects; outside a capture they are straight like every other picture.
+uint8_t* at(SDL_Surface* s, int x, int y) {
+  return static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4;
 }
+
+void premultiplyPart(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+  if (x0 >= x1 || y0 >= y1) return;
+  premultiplyPixels(at(s, x0, y0), s->pitch, at(s, x0, y0), s->pitch, x1 - x0, y1 - y0);
+}
+
+// Straight pixels a round trip through premultiplied alpha leaves as they are: clear ones of
+// no colour and opaque ones.
+bool roundTrips(Color4B c) { return c.a == 255 || (c.a == 0 && !c.r && !c.g && !c.b); }
 
 Color4B premultiplied(Color4B c) {
   auto m = [&](uint8_t v) { return uint8_t((unsigned(v) * c.a + 127) / 255); };
@@ -49,12 +58,55 @@ void RenderTexture::begin(bool clearFirst, Color4B c) {
   renderer_ = Renderer::createForSurface(s, texture_->size());
   if (!renderer_) return;
   capturing_ = true;
-  if (!clearFirst) premultiplyInPlace(s);
+  premultiplied_ = {};
+  const Box all{0, 0, s->w, s->h};
+  // Cleared, every pixel is premultiplied at once.
+  if (clearFirst || !roundTrips_) {
+    if (!clearFirst) premultiplyPart(s, 0, 0, s->w, s->h);
+    premultiplied_ = all;
+    roundTrips_ = true;
+  }
   renderer_->beginFrame(clearFirst, premultiplied(c));
+}
+
+void RenderTexture::premultiplyAlso(Box b) {
+  SDL_Surface* s = texture_->surface();
+  b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, s->w), std::min(b.y1, s->h)};
+  if (b.empty()) return;
+  Box& p = premultiplied_;
+  if (p.empty()) {
+    premultiplyPart(s, b.x0, b.y0, b.x1, b.y1);
+    p = b;
+    return;
+  }
+  // The union's rows above and below the part done so far, then its sides.
+  const Box u{std::min(p.x0, b.x0), std::min(p.y0, b.y0), std::max(p.x1, b.x1),
+              std::max(p.y1, b.y1)};
+  premultiplyPart(s, u.x0, u.y0, u.x1, p.y0);
+  premultiplyPart(s, u.x0, p.y1, u.x1, u.y1);
+  premultiplyPart(s, u.x0, p.y0, p.x0, p.y1);
+  premultiplyPart(s, p.x1, p.y0, u.x1, p.y1);
+  p = u;
 }
 
 void RenderTexture::visitNode(Node* node) {
   if (!capturing_ || !node) return;
+  SDL_Surface* s = texture_->surface();
+  const auto* sprite = dynamic_cast<const Sprite*>(node);
+  if (sprite && node->children().empty() && sprite->texture()) {
+    // A lone sprite draws inside its picture's quad (a pixel around it for the rounding).
+    const Size ts = sprite->texture()->size();
+    const Rect r = node->nodeToParent().applyRect(Rect(0, 0, ts.width, ts.height));
+    const float h = float(s->h);
+    if (std::isfinite(r.minX()) && std::isfinite(r.maxX()) && std::isfinite(r.minY()) &&
+        std::isfinite(r.maxY()) && std::abs(r.minX()) < 1e6f && std::abs(r.maxX()) < 1e6f &&
+        std::abs(r.minY()) < 1e6f && std::abs(r.maxY()) < 1e6f) {
+      premultiplyAlso({int(std::floor(r.minX())) - 1, int(std::floor(h - r.maxY())) - 1,
+                       int(std::ceil(r.maxX())) + 1, int(std::ceil(h - r.minY())) + 1});
+    }
+  } else {
+    premultiplyAlso({0, 0, s->w, s->h});  // anything else may draw anywhere
+  }
   node->visit(*renderer_, Affine::identity());
 }
 
@@ -66,7 +118,11 @@ void RenderTexture::end() {
   // render texture lives as long as its scene). A new one for the next capture costs little.
   renderer_.reset();
   capturing_ = false;
-  unpremultiplyPixels(texture_->surface());
+  const Box& p = premultiplied_;
+  if (!p.empty()) {
+    SDL_Surface* s = texture_->surface();
+    unpremultiplyPixels(at(s, p.x0, p.y0), s->pitch, p.x1 - p.x0, p.y1 - p.y0);
+  }
   texture_->markChanged();
 }
 
@@ -85,9 +141,11 @@ void RenderTexture::clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   if (!s) return;
   if (capturing_) {
     renderer_->clear(premultiplied({r, g, b, a}));
+    premultiplied_ = {0, 0, s->w, s->h};
     return;
   }
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, a));
+  roundTrips_ = roundTrips({r, g, b, a});
   texture_->markChanged();
 }
 
@@ -110,7 +168,8 @@ bool RenderTexture::writePng(const std::string& name) {
   SDL_RenderFlush(renderer_->sdl());
   SDL_Surface* copy = SDL_DuplicateSurface(s);
   if (!copy) return false;
-  unpremultiplyPixels(copy);
+  if (const Box& p = premultiplied_; !p.empty())
+    unpremultiplyPixels(at(copy, p.x0, p.y0), copy->pitch, p.x1 - p.x0, p.y1 - p.y0);
   bool ok = savePngAtomic(copy, dir + "/" + name);
   SDL_FreeSurface(copy);
   return ok;

@@ -45,12 +45,25 @@ class RenderTexture : public Node {
   void visit(DrawContext& ctx, const Affine& parentWorld) override;
 
  private:
+  // Pixels, rows from the top; empty when x0 >= x1 or y0 >= y1.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+  };
   bool writePng(const std::string& name);
+  // Makes the capture's premultiplied part cover box (clamped to the picture).
+  void premultiplyAlso(Box box);
   Ptr<Texture> texture_;
   Ptr<Sprite> sprite_;
   // Only during a capture; destroyed before the picture it draws into.
   std::unique_ptr<Renderer> renderer_;
   bool capturing_ = false;
+  // The part of the picture a capture has turned premultiplied so far. A capture turns only
+  // what it draws over (a brush stroke's few pixels, not the whole canvas): outside that the
+  // pixels are what turning them there and back would give, as long as they came from earlier
+  // captures or from clearing to transparent or opaque colours (roundTrips_).
+  Box premultiplied_;
+  bool roundTrips_ = true;
 };
 
 }  // namespace eng

@@ -63,10 +63,14 @@ void premultiplyPixels(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPi
 }
 
 void unpremultiplyPixels(SDL_Surface* s) {
-  for (int y = 0; y < s->h; ++y) {
-    auto* p = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-    if (!anyPartlyClear(p, s->w)) continue;  // opaque and clear pixels stay as they are
-    for (int x = 0; x < s->w; ++x, p += 4) {
+  unpremultiplyPixels(static_cast<uint8_t*>(s->pixels), s->pitch, s->w, s->h);
+}
+
+void unpremultiplyPixels(uint8_t* px, int pitch, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    auto* p = px + size_t(y) * size_t(pitch);
+    if (!anyPartlyClear(p, w)) continue;  // opaque and clear pixels stay as they are
+    for (int x = 0; x < w; ++x, p += 4) {
       unsigned a = p[3];
       if (a == 0 || a == 255) continue;
       for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));

@@ -47,6 +47,8 @@ bool savePngAtomic(SDL_Surface* s, const std::string& path);
 // Converts w x h RGBA pixels between straight and premultiplied alpha (src may equal dst).
 void premultiplyPixels(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h);
 void unpremultiplyPixels(SDL_Surface* s);
+// The w x h pixels from px on, rows pitch bytes apart.
+void unpremultiplyPixels(uint8_t* px, int pitch, int w, int h);
 
 // Draws the scene tree through one SDL_Renderer. The canvas (1136 x 640 points, y up, or the
 // size given for a surface) is stretched onto the output pixels on each axis. On a GPU renderer

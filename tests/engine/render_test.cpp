@@ -1322,6 +1322,52 @@ TEST_F(RenderTextureTest, DrawsOverEarlierContentWithoutClearingAndClears) {
   EXPECT_EQ(px[1], 20);
 }
 
+// Strokes of lone sprites turn only the pixels they cover to premultiplied alpha and back:
+// the picture comes out exactly as when every capture turns the whole picture (drawing a node
+// with children does), over a blank canvas and over one cleared to a partly clear colour.
+TEST_F(RenderTextureTest, StrokesOfLoneSpritesGiveThePixelsOfTurningTheWholePicture) {
+  Texture* soft = paintTexture(24, 24, "soft dab", [](int x, int y) {
+    float r = std::hypot(float(x) - 11.5f, float(y) - 11.5f);
+    return Color4B{200, uint8_t(40 + x * 8), uint8_t(250 - y * 9),
+                   uint8_t(std::clamp((12.0f - r) * 40.0f, 0.0f, 255.0f))};
+  });
+  for (bool cleared : {false, true}) {
+    SCOPED_TRACE(cleared ? "cleared to a partly clear colour" : "blank");
+    auto* lone = RenderTexture::create(200, 120);
+    auto* whole = RenderTexture::create(200, 120);
+    if (cleared) lone->clear(30, 60, 90, 100), whole->clear(30, 60, 90, 100);
+    for (int stroke = 0; stroke < 6; ++stroke) {
+      lone->begin();
+      whole->begin();
+      for (int i = 0; i < 8; ++i) {
+        auto* dab = Sprite::createWithTexture(soft);
+        dab->setPosition(float(-6 + stroke * 37 + i * 5), float(10 + stroke * 19 + i * 3));
+        dab->setRotation(float(stroke * 11));
+        dab->setScale(0.6f + 0.2f * float(i % 3));
+        dab->setColor({uint8_t(255 - stroke * 30), 255, uint8_t(90 + i * 20)});
+        dab->setOpacity(uint8_t(120 + i * 16));
+        if (stroke % 2) dab->setBlendFunc({BlendFunc::kOne, BlendFunc::kOneMinusSrcAlpha});
+        lone->visitNode(dab);
+        auto* holder = Node::create();
+        holder->addChild(dab);
+        whole->visitNode(holder);
+        dab->removeFromParent();
+      }
+      if (stroke == 3) {
+        ASSERT_TRUE(lone->saveToFile("lone.png"));
+        ASSERT_TRUE(whole->saveToFile("whole.png"));
+      }
+      lone->end();
+      whole->end();
+      ASSERT_EQ(differingRows(lone->texture()->surface(), whole->texture()->surface()), 0)
+          << "after stroke " << stroke;
+    }
+    Ptr<Texture> a(RenderTexture::loadSaved("lone.png")), b(RenderTexture::loadSaved("whole.png"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(differingRows(a->surface(), b->surface()), 0) << "saved mid-capture";
+  }
+}
+
 TEST_F(RenderTextureTest, SavesPngWithAlphaAtomicallyAndReadsItBack) {
   auto* rt = RenderTexture::create(16, 16);
   auto* s = Sprite::createWithTexture(solid(8, 16, {10, 200, 30, 100}));
