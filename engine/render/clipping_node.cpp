@@ -62,7 +62,10 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
   if (limit) ctx.pushClipRect(stencilBox);
   Node::visit(ctx, parentWorld);
   if (limit) ctx.popClipRect();
-  Texture* content = ctx.popLayer();
+  // Both layers stay premultiplied: the mask is read only for its alpha, the content's cleared
+  // pixels are zero either way, and a premultiplied layer draws as its straight picture would
+  // without a pass turning it back first.
+  Texture* content = ctx.popLayerPremultiplied();
   if (!content) return;
   // Outside the part the content drew into, its picture is transparent: nothing to show, and
   // nothing to mask.
@@ -71,7 +74,7 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
 
   ctx.pushLayer();
   stencil_->visit(ctx, stencilParent);
-  Texture* mask = ctx.popLayer();
+  Texture* mask = ctx.popLayerPremultiplied();
   if (!mask) return;
   Rect covered = ctx.lastLayerBounds();
 
