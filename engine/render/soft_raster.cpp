@@ -207,8 +207,8 @@ inline uint32_t unpremultiplyTexel(uint32_t t) {
 
 // n texels of a premultiplied layer from t on, drawn one to one over d at opacity o: the same
 // pixels as turning them back to straight alpha and blending those (fadedRow). A scene's
-// picture is opaque nearly everywhere, so a row without partly clear texels needs no turning
-// back and goes through the vectorised loops.
+// picture is opaque nearly everywhere, so a faded row without partly clear texels needs no
+// turning back and goes through the vectorised loops.
 inline void layerRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
   // Whether every texel is opaque, and whether any is partly clear (alpha + 1 neither 1 nor
   // 256), in word operations that vectorise.
@@ -219,7 +219,7 @@ inline void layerRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
     all &= w;
     partial |= ((w >> 24) + 1) & 0xFEu;
   }
-  if (!partial) {
+  if (!partial && (all >> 24 == 255 || o != 255)) {
     if (all >> 24 != 255) {
       fadedRow(d, t, n, o);
     } else if (o == 255) {
@@ -232,11 +232,17 @@ inline void layerRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
     }
     return;
   }
+  // Texel by texel (blendWord gives the pixels of fadedRow): clear ones, most of a layer that
+  // holds a few strokes or sprites, cost no arithmetic.
   for (int i = 0; i < n; ++i) {
     uint32_t tv;
     std::memcpy(&tv, t + size_t(i) * 4, 4);
-    tv = unpremultiplyTexel(tv);
-    fadedRow(d + size_t(i) * 4, reinterpret_cast<const uint8_t*>(&tv), 1, o);
+    const uint32_t a = tv >> 24;
+    if (a == 0) continue;
+    if (a == 255 && o == 255)
+      std::memcpy(d + size_t(i) * 4, &tv, 4);
+    else
+      blendWord<kBlend>(d + size_t(i) * 4, unpremultiplyTexel(tv), o);
   }
 }
 
