@@ -679,6 +679,8 @@ bool DesktopHost::drawFrame(const std::string& captureFile) {
 
   // The toast goes over the game's picture, in plain pixels of the picture's box.
   Toast& toast = Toast::shared();
+  // Drawn over the picture outside the renderer: the next frame draws all of it again.
+  if (toast.isVisible(now) || !markers_.empty()) renderer_->outputDrawnOver();
   if (window_) {
     SDL_RenderSetScale(r, 1, 1);
     SDL_RenderSetViewport(r, &box);

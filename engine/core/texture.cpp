@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,12 @@
 namespace eng {
 
 void (*Texture::releaseGpu)(Texture*) = nullptr;
+
+uint64_t Texture::nextSerial() {
+  // Pictures are made on the loader's thread too.
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 Texture::Texture(SDL_Surface* surface, std::string name, float pixelsPerPoint)
     : name_(std::move(name)) {

@@ -70,6 +70,8 @@ class Texture : public RefCounted {
   // The facts of the pixels as decoded, while they are unchanged; else null.
   const PictureFacts* facts() const { return version_ == 1 ? facts_.get() : nullptr; }
   void markChanged() { ++version_; }
+  // This picture's own number for the run: unlike its address, never shared with a later one.
+  uint64_t serial() const { return serial_; }
   // Renderer-side data (the GPU copy); released through the hook when the texture dies.
   void* gpu = nullptr;
   uint32_t gpuVersion = 0;
@@ -85,6 +87,8 @@ class Texture : public RefCounted {
   std::string name_;
   std::shared_ptr<const PictureFacts> facts_;
   uint32_t version_ = 1;
+  uint64_t serial_ = nextSerial();
+  static uint64_t nextSerial();
 };
 
 // Loads pictures through the asset search paths and keeps them by name. With a loader, the

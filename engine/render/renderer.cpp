@@ -120,7 +120,9 @@ std::unique_ptr<Renderer> Renderer::createHeadless(int w, int h) {
     SDL_FreeSurface(s);
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(r, s, s, {kDesignWidth, kDesignHeight}));
+  auto renderer = std::unique_ptr<Renderer>(new Renderer(r, s, s, {kDesignWidth, kDesignHeight}));
+  renderer->setRedrawChangesOnly(true);
+  return renderer;
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, bool vsync) {
@@ -196,6 +198,7 @@ void Renderer::refreshOutputSize() {
   }
   pw_ = w;
   ph_ = h;
+  view_ = {0, 0, w, h};
   sx_ = float(pw_) / canvas_.width;
   sy_ = float(ph_) / canvas_.height;
 }
@@ -239,10 +242,19 @@ void Renderer::beginFrame(bool clear, Color4B c) {
     SDL_SetRenderTarget(r_, nullptr);
     applyClip();
   }
+  const int oldW = pw_, oldH = ph_;
   refreshOutputSize();
+  if (pw_ != oldW || ph_ != oldH) redrawAll_ = true;
   ageLayers();
   readbacksUsed_ = 0;
   calls_ = 0;
+  ++frame_;
+  // A frame that does not start from a clear draws over the last one: all of it is drawn.
+  commands_.clear();
+  commandVerts_.clear();
+  commandIdx_.clear();
+  noting_ = out_ && changesOnly_ && clear;
+  if (out_ && !noting_) redrawAll_ = true;
   if (clear) this->clear(c);
 }
 
@@ -270,6 +282,7 @@ size_t Renderer::layersHeld() const {
 void Renderer::endFrame(bool present) {
   flush();
   while (depth_ > 0) popLayer();
+  if (noting_) drawNoted();
   // Anything drawn after the frame (the host's overlays) is not clipped.
   clips_.clear();
   if (!out_) applyClip();
@@ -296,6 +309,11 @@ void Renderer::renderFrame() {
 
 SDL_Surface* Renderer::readPixels() {
   flush();
+  if (noting_ && depth_ == 0) {
+    // Read mid-frame: what was noted so far is drawn, the rest of the frame draws at once.
+    drawNoted();
+    redrawAll_ = true;
+  }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pw_, ph_, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return nullptr;
   SDL_Texture* prev = SDL_GetRenderTarget(r_);

@@ -115,6 +115,20 @@ class Renderer : public DrawContext {
   // Sends the pending batch now.
   void flush();
 
+  // The own rasterizer drawing into its output (headless): a frame begun with a clear draws
+  // only where what it draws differs from the frame before (the rest of the output holds those
+  // pixels already). The drawing of a frame is noted as it comes and done at endFrame, in
+  // 32-pixel tiles compared by a digest of everything drawn over each. On for createHeadless;
+  // off, every frame draws every pixel. Either way the pixels are the same.
+  void setRedrawChangesOnly(bool on);
+  bool redrawsChangesOnly() const { return changesOnly_; }
+  // The output was drawn over by something else (SDL drawing after endFrame): the next frame
+  // draws all of it.
+  void outputDrawnOver() { redrawAll_ = true; }
+  // The share of the output the last frame drew (1 for all of it).
+  double redrawnShareLastFrame() const { return redrawnShare_; }
+  static constexpr int kRedrawTile = 32;
+
  private:
   Renderer(SDL_Renderer* r, SDL_Surface* ownSurface, SDL_Surface* drawSurface, Size canvas);
   // One offscreen layer of the own rasterizer: its picture (drawn premultiplied, handed out
@@ -137,6 +151,13 @@ class Renderer : public DrawContext {
   void softClear(Color4B c);
   // Draws what waits: the output's clear, then the shades in shade_.
   void flushShade();
+  // A drawing of the output noted for endFrame (SoftCommand).
+  void noteSoftDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
+                    BlendFunc blend);
+  void noteSoftClear(Color4B c);
+  // Draws the noted drawing where its tiles changed since the last frame drawn.
+  void drawNoted();
+  void drawNotedIn(const soft::PixelRect& r);
   // Clears what the innermost layer still has to clear (SoftLayer::clearDue).
   void flushLayerClear();
   void softPushLayer();
@@ -193,6 +214,39 @@ class Renderer : public DrawContext {
   // output opaquely (a full-screen background), else done before anything is drawn.
   bool clearPending_ = false;
   Color4B clearColour_;
+
+  // Drawing only what changed (setRedrawChangesOnly): one noted drawing of the output, in the
+  // order it came; its picture is held until it is drawn.
+  struct SoftCommand {
+    Ptr<Texture> texture;
+    BlendFunc blend;
+    int v0 = 0, nv = 0, i0 = 0, ni = 0;
+    bool clear = false;
+    Color4B colour;
+    bool clipped = false;
+    soft::PixelRect clip;
+    soft::PixelRect box;  // the pixels it can change
+    uint64_t digest = 0;
+  };
+  bool changesOnly_ = false;
+  bool noting_ = false;    // this frame's drawing of the output is noted
+  bool redrawAll_ = true;  // the next frame compares with nothing
+  std::vector<SoftCommand> commands_;
+  std::vector<Vertex> commandVerts_;
+  std::vector<int> commandIdx_;
+  std::vector<uint64_t> tileDigests_, lastTileDigests_;
+  // The changed parts to draw, and the runs of changed tiles that make them.
+  struct OpenRun {
+    int x0, x1, row;  // columns of tiles, the first row of tiles
+    bool continued;   // by a run in the row below
+  };
+  std::vector<soft::PixelRect> redrawRects_;
+  std::vector<OpenRun> openRuns_, nextOpenRuns_;
+  // Where the output is drawn now: all of it, or one changed part while noted drawing is done.
+  soft::PixelRect view_;
+  double redrawnShare_ = 1;
+  // Counts frames, so that a picture drawn in several parts of one frame counts as drawn once.
+  uint64_t frame_ = 0;
 };
 
 }  // namespace eng

@@ -29,6 +29,7 @@ struct GpuCopy {
   // opaqueVersion: the version opaque and uniform were found for, once it was drawn a second
   // time (opaqueSeenVersion: drawn once, both taken as false).
   uint32_t softPremultVersion = 0, opaqueVersion = 0, opaqueSeenVersion = 0;
+  uint64_t opaqueSeenFrame = 0, runsSeenFrame = 0;
   bool opaque = false, layer = false;
   // A layer picture handed out with its pixels still premultiplied (popLayerPremultiplied).
   bool premultipliedLayer = false;

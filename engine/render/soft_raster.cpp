@@ -379,6 +379,11 @@ inline int32_t fixed(double f) {
   return int32_t(std::clamp(f * 65536.0, -2147483000.0, 2147483000.0));
 }
 
+// A fixed-point coordinate after k steps of d, as k additions would leave it.
+inline int32_t stepped(int32_t f, int32_t d, int k) {
+  return int32_t(uint32_t(f) + uint32_t(d) * uint32_t(k));
+}
+
 // The first pixel whose centre is at or after coordinate f.
 inline int firstCentre(double f) {
   double g = std::clamp(f - 0.5, -1e9, 1e9);
@@ -387,11 +392,14 @@ inline int firstCentre(double f) {
 }
 
 // Where drawing goes: RGBA32 rows, the clip in pixels, and the rectangle drawing touched.
+// Only the pixels in view are written, each exactly as drawing without the view would write it
+// (a span cut short on the left steps its picture coordinates as far as the cut).
 struct Target {
   uint8_t* px;
   int pitch;
   PixelRect clip;
   PixelRect* dirty;
+  PixelRect view;
   void touch(int x0, int y0, int x1, int y1) const {
     if (!dirty) return;
     if (dirty->empty()) {
@@ -415,6 +423,10 @@ void drawRect(const Target& tg, const Source& s, int mode, int tint, const uint8
   if (x0 >= x1 || y0 >= y1) return;
   double dudx = (uR - uL) / (xr - xl), dvdy = (vB - vT) / (yb - yt);
   int32_t u0 = fixed(uL + (x0 + 0.5 - xl) * dudx), du = fixed(dudx);
+  if (tg.view.x0 > x0) u0 = stepped(u0, du, tg.view.x0 - x0), x0 = tg.view.x0;
+  x1 = std::min(x1, tg.view.x1);
+  y0 = std::max(y0, tg.view.y0), y1 = std::min(y1, tg.view.y1);
+  if (x0 >= x1 || y0 >= y1) return;
   SpanFn fn = pickSpan(mode, tint, true);
   // A 1:1 copy of opaque pixels is a plain row copy.
   int tx0 = u0 >> 16;
@@ -521,6 +533,7 @@ void drawConvex(const Target& tg, const Source& s, int mode, int tint, const Cor
   for (int k = 1; k < n; ++k)
     ymin = std::min(ymin, double(pts[k]->y)), ymax = std::max(ymax, double(pts[k]->y));
   int ry0 = std::max(tg.clip.y0, firstCentre(ymin)), ry1 = std::min(tg.clip.y1, firstCentre(ymax));
+  ry0 = std::max(ry0, tg.view.y0), ry1 = std::min(ry1, tg.view.y1);
   if (ry0 >= ry1) return;
   // Gradients of an attribute with values f0, f1, f2 at the corners.
   auto grad = [&](double f0, double f1, double f2, double& dx, double& dy) {
@@ -568,11 +581,21 @@ void drawConvex(const Target& tg, const Source& s, int mode, int tint, const Cor
     int sx0 = std::max(tg.clip.x0, firstCentre(xl)), sx1 = std::min(tg.clip.x1, firstCentre(xr));
     if (sx0 >= sx1) continue;
     double px = sx0 + 0.5 - x0, py = yc - y0;
-    uint8_t* d = tg.px + size_t(y) * size_t(tg.pitch) + size_t(sx0) * 4;
     int32_t u = fixed(p0.u + dudx * px + dudy * py), v = fixed(p0.v + dvdx * px + dvdy * py);
-    if (shaded) {
-      int32_t c[4];
+    int32_t c[4];
+    if (shaded)
       for (int k = 0; k < 4; ++k) c[k] = fixed(p0.c[k] + dcx[k] * px + dcy[k] * py);
+    if (tg.view.x0 > sx0) {
+      const int cut = tg.view.x0 - sx0;
+      u = stepped(u, du, cut), v = stepped(v, dv, cut);
+      if (shaded)
+        for (int k = 0; k < 4; ++k) c[k] = stepped(c[k], dc[k], cut);
+      sx0 = tg.view.x0;
+    }
+    sx1 = std::min(sx1, tg.view.x1);
+    if (sx0 >= sx1) continue;
+    uint8_t* d = tg.px + size_t(y) * size_t(tg.pitch) + size_t(sx0) * 4;
+    if (shaded) {
       sfn(d, sx1 - sx0, u, v, du, dv, s, c, dc);
     } else {
       fn(d, sx1 - sx0, u, v, du, dv, s, p0.c);
@@ -643,7 +666,7 @@ int modeOf(SDL_BlendMode m) {
 void Renderer::flushShade() {
   if (clearPending_) {
     clearPending_ = false;
-    soft::fillRect(out_, {0, 0, out_->w, out_->h}, clearColour_);
+    soft::fillRect(out_, view_, clearColour_);
   }
   soft::drawPending(shade_);
 }
@@ -658,6 +681,10 @@ void Renderer::flushLayerClear() {
 
 void Renderer::softClear(Color4B c) {
   if (!cur_) return;
+  if (noting_ && softStack_.empty()) {
+    noteSoftClear(c);
+    return;
+  }
   if (cur_ == out_ && softStack_.empty()) {
     clearPending_ = true;
     clearColour_ = c;
@@ -730,6 +757,10 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     runTex_ = texture;
     runMode_ = mode;
   }
+  if (noting_ && softStack_.empty()) {
+    noteSoftDraw(texture, v, nv, idx, ni, blend);
+    return;
+  }
   soft::Source src{soft::kWhitePixel, 4, 1, 1};
   // What upright rectangles read: the picture, or its one texel when it is all one colour.
   const soft::Source* rectSrc = &src;
@@ -761,9 +792,10 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
           // Found where the picture was decoded (the loader's thread): nothing to scan here.
           c->opaque = f->opaque, c->uniform = f->uniform;
           c->opaqueVersion = version;
-        } else if (c->opaqueSeenVersion != version) {
-          // The first draw of a version does without: a canvas changing every frame never
-          // pays for the scan (the flags only choose faster paths to the same pixels).
+        } else if (c->opaqueSeenVersion != version || c->opaqueSeenFrame == frame_) {
+          // The first frame drawing a version does without: a canvas changing every frame
+          // never pays for the scan (the flags only choose faster paths to the same pixels).
+          if (c->opaqueSeenVersion != version) c->opaqueSeenFrame = frame_;
           c->opaqueSeenVersion = version;
           c->opaque = c->uniform = false;
         } else {
@@ -781,11 +813,12 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     const PictureFacts* facts = c->layer ? nullptr : texture->facts();
     const bool factRuns = facts && !facts->rowRuns.empty();
     if (!factRuns && !c->layer && !c->uniform && !opaque && c->runsVersion != texture->version()) {
-      if (c->runsSeenVersion == texture->version()) {
+      if (c->runsSeenVersion == texture->version() && c->runsSeenFrame != frame_) {
         findAlphaRuns(src.px, src.pitch, src.w, src.h, c->rowRuns, c->runs);
         c->runsVersion = texture->version();
-      } else {
+      } else if (c->runsSeenVersion != texture->version()) {
         c->runsSeenVersion = texture->version();
+        c->runsSeenFrame = frame_;
       }
     }
     const bool runsKnown = !c->layer && c->runsVersion == texture->version();
@@ -814,12 +847,12 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     else if (runsKnown)
       src.rowRuns = c->rowRuns.data(), src.runs = c->runs.data();
   }
-  soft::Target tg{static_cast<uint8_t*>(cur_->pixels),
-                  cur_->pitch,
-                  {0, 0, cur_->w, cur_->h},
-                  softStack_.empty() ? nullptr : &softLayers_[size_t(softStack_.back())].dirty};
+  const soft::PixelRect all{0, 0, cur_->w, cur_->h};
+  soft::Target tg{static_cast<uint8_t*>(cur_->pixels), cur_->pitch, all,
+                  softStack_.empty() ? nullptr : &softLayers_[size_t(softStack_.back())].dirty,
+                  softStack_.empty() ? view_ : all};
   if (!clips_.empty()) tg.clip = soft::intersect(tg.clip, clips_.back());
-  if (tg.clip.empty()) return;
+  if (tg.clip.empty() || soft::intersect(tg.clip, tg.view).empty()) return;
 
   softVerts_.resize(size_t(nv));
   float h = canvas_.height, tw = float(src.w), th = float(src.h);
@@ -877,12 +910,13 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
             flushLayerClear();
         }
         if (clearPending_) {
-          // Every pixel of a copied rectangle is written: over the whole output, no clear.
+          // Every pixel of a copied rectangle is written: over all the output in view, no
+          // clear.
           const bool whole = m == soft::kCopy && clips_.empty() &&
-                             soft::firstCentre(lr ? a.x : b.x) <= 0 &&
-                             soft::firstCentre(lr ? b.x : a.x) >= cur_->w &&
-                             soft::firstCentre(tb ? a.y : c.y) <= 0 &&
-                             soft::firstCentre(tb ? c.y : a.y) >= cur_->h;
+                             soft::firstCentre(lr ? a.x : b.x) <= view_.x0 &&
+                             soft::firstCentre(lr ? b.x : a.x) >= view_.x1 &&
+                             soft::firstCentre(tb ? a.y : c.y) <= view_.y0 &&
+                             soft::firstCentre(tb ? c.y : a.y) >= view_.y1;
           if (whole)
             clearPending_ = false;
           else

@@ -25,6 +25,7 @@
 #include "engine/render/clipping_node.h"
 #include "engine/render/label.h"
 #include "engine/render/node_grid.h"
+#include "engine/render/particles.h"
 #include "engine/render/progress_timer.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
@@ -1186,6 +1187,134 @@ TEST_F(RenderTest, WindowRendererWorksOnTheDummyVideoDriver) {
   }
   SDL_DestroyWindow(w);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// --- Drawing only what changed ------------------------------------------------------------
+
+// A stage where something different changes every frame (moves, turns, tints, fades, shows and
+// hides, swaps pictures, changes order and text, paints, clips, waves, emits) drawn by a renderer
+// that draws only what changed and by one that draws everything: every frame, every pixel the
+// same; and a frame where nothing changed draws nothing.
+TEST_F(RenderTest, DrawingOnlyWhatChangedGivesThePixelsOfDrawingEverything) {
+  auto everything = Renderer::createHeadless(kW, kH);
+  everything->setRedrawChangesOnly(false);
+  ASSERT_TRUE(renderer->redrawsChangesOnly());
+
+  // Stretched by an odd factor: a part drawn alone must pick the texels drawing it all picks.
+  auto* stripes = Sprite::createWithTexture(paintTexture(97, 13, "stripes", [](int x, int y) {
+    return Color4B{uint8_t(x * 37), uint8_t(y * 19), uint8_t(x * 11 + y), 255};
+  }));
+  stripes->setScale(1136.0f / 97.0f, 640.0f / 13.0f);
+  stripes->setPosition(568, 320);
+  scene->addChild(stripes);
+  auto* tilted = Sprite::createWithTexture(paintTexture(61, 41, "tilted", [](int x, int y) {
+    return Color4B{uint8_t(x * 4), uint8_t(255 - y * 6), uint8_t(x ^ y), uint8_t(120 + x)};
+  }));
+  tilted->setScale(7.3f, 5.1f);
+  tilted->setRotation(13);
+  tilted->setPosition(560, 330);
+  scene->addChild(tilted);
+  auto* mover = Sprite::createWithTexture(quadrants(40, 30));
+  scene->addChild(mover);
+  auto* spinner = Sprite::createWithTexture(disc(20));
+  spinner->setPosition(700, 400);
+  scene->addChild(spinner);
+  auto* blinker = Sprite::createWithTexture(solid(16, 16, {250, 200, 0, 180}));
+  blinker->setScale(6);
+  blinker->setPosition(300, 500);
+  scene->addChild(blinker);
+  auto* swapper = Sprite::createWithTexture(solid(30, 30, {0, 200, 0, 255}));
+  swapper->setPosition(150, 150);
+  scene->addChild(swapper);
+  auto* front = Sprite::createWithTexture(solid(20, 20, {255, 0, 0, 200}));
+  auto* back = Sprite::createWithTexture(solid(20, 20, {0, 0, 255, 200}));
+  front->setScale(5), back->setScale(5);
+  front->setPosition(900, 150), back->setPosition(950, 180);
+  scene->addChild(front);
+  scene->addChild(back);
+  auto* label = Label::create("0", kFont, 60);
+  label->setPosition(1000, 560);
+  scene->addChild(label);
+  auto* canvas = RenderTexture::create(300, 200);
+  canvas->setPosition(450, 250);
+  scene->addChild(canvas);
+  auto* view = ScrollView::create({300, 200});
+  view->setPosition(750, 40);
+  view->setInnerContainerSize({300, 1000});
+  auto* tall = Sprite::createWithTexture(quadrants(30, 100));
+  tall->setScale(10);
+  tall->setPosition(150, 500);
+  view->addChild(tall);
+  scene->addChild(view);
+  auto* clip = ClippingNode::create(Sprite::createWithTexture(disc(40)));
+  clip->addChild(Sprite::createWithTexture(quadrants(120, 120)));
+  clip->setPosition(200, 420);
+  scene->addChild(clip);
+  auto* grid = NodeGrid::create();
+  auto* water = Sprite::createWithTexture(solid(50, 20, {40, 120, 250, 200}));
+  water->setScale(4);
+  water->setPosition(560, 90);
+  grid->addChild(water);
+  grid->runAction(act::forever(act::waves(2, 20, 10, 2, 8, true, true)));
+  scene->addChild(grid);
+  ParticleConfig sparks;
+  sparks.valid = true;
+  sparks.maxParticles = 40;
+  sparks.emissionRate = 30;
+  sparks.life = 0.8f;
+  sparks.startSize = 10;
+  sparks.speed = 120;
+  sparks.angleVar = 180;
+  auto* ps = ParticleSystem::createWithConfig(sparks);
+  ps->setPosition(300, 300);
+  scene->addChild(ps);
+  auto* shade = Sprite::createWithTexture(solid(4, 4, {0, 0, 0, 153}));
+  shade->setScale(1136.0f / 4, 640.0f / 4);
+  shade->setPosition(568, 320);
+  shade->setOpacity(0);
+  scene->addChild(shade);
+  Ptr<Sprite> dab(Sprite::createWithTexture(disc(8)));
+
+  for (int f = 0; f < 90; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    mover->setPosition(float(100 + f * 9), float(80 + (f % 17) * 11));
+    spinner->setRotation(float(f * 7));
+    spinner->setScale(1.0f + 0.02f * float(f % 20));
+    if (f % 5 == 0) blinker->setVisible(!blinker->isVisible());
+    if (f % 7 == 0) blinker->setColor({uint8_t(f * 3), 255, 128});
+    // A new picture every few frames, of the same size, often where a freed one lay.
+    if (f % 4 == 0)
+      swapper->setTexture(solid(30, 30, {uint8_t(f * 2), 200, uint8_t(255 - f), 255}));
+    if (f % 9 == 0) front->setLocalZOrder(f % 18 == 0 ? 1 : -1);
+    if (f % 10 == 0) label->setString(std::to_string(f));
+    if (f % 3 == 0) {
+      dab->setPosition(float(f * 3), float(100 + (f % 5) * 10));
+      canvas->renderNow(dab.get());
+    }
+    if (f == 30) view->setScrollOffset(-300);
+    if (f >= 45 && f < 60) shade->setOpacity(uint8_t((f - 44) * 16));
+    if (f == 60) shade->setOpacity(0);
+    clip->setRotation(float(f * 3));
+    frames(1);
+    SurfacePtr got = shot();
+    everything->renderFrame();
+    SurfacePtr want(everything->readPixels());
+    ASSERT_EQ(differingRows(got.get(), want.get()), 0);
+  }
+  EXPECT_LT(renderer->redrawnShareLastFrame(), 1.0);
+  // The same frame again: nothing changed, nothing is drawn; then all of it after something
+  // else drew over the output. (A layer's picture is drawn anew every frame it is made.)
+  grid->stopAllActions();
+  grid->stopGrid();
+  clip->setVisible(false);
+  ps->stopSystem();
+  seconds(2);
+  shot();
+  shot();
+  EXPECT_EQ(renderer->redrawnShareLastFrame(), 0.0);
+  renderer->outputDrawnOver();
+  shot();
+  EXPECT_EQ(renderer->redrawnShareLastFrame(), 1.0);
 }
 
 // --- Render textures ------------------------------------------------------------------------

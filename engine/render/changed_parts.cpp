@@ -1,0 +1,216 @@
+// Drawing only the parts of the output that changed (Renderer::setRedrawChangesOnly).
+//
+// A frame's drawing of the output is noted as it comes (layers are still drawn at once: their
+// pictures are what the noted drawing shows). At endFrame each 32-pixel tile of the output gets
+// a digest of everything drawn over it, in order: the picture (its serial number and version),
+// the blend, the clip and every vertex and index. A tile whose digest equals the last frame's
+// holds the right pixels already, since the frame starts from a clear and the rasterizer's
+// pixels follow from what it is given alone. The changed tiles are drawn, merged into a few
+// rectangles, each with the whole noted drawing limited to it.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_parts.h"
+
+namespace eng {
+
+namespace {
+
+inline uint64_t mix(uint64_t h, uint64_t w) {
+  h ^= w;
+  h *= 0xff51afd7ed558ccdull;
+  return h ^ (h >> 32);
+}
+
+inline uint64_t bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, 4);
+  return b;
+}
+
+inline uint64_t packed(const soft::PixelRect& r) {
+  return uint64_t(uint16_t(r.x0)) | uint64_t(uint16_t(r.y0)) << 16 |
+         uint64_t(uint16_t(r.x1)) << 32 | uint64_t(uint16_t(r.y1)) << 48;
+}
+
+// When more of the output changed than this, it is drawn as one rectangle.
+constexpr double kWholeShare = 0.75;
+// At most this many rectangles; more are drawn as the one around them all.
+constexpr size_t kMaxRects = 12;
+
+}  // namespace
+
+void Renderer::setRedrawChangesOnly(bool on) {
+  changesOnly_ = on && out_ != nullptr;
+  redrawAll_ = true;
+}
+
+void Renderer::noteSoftClear(Color4B c) {
+  SoftCommand& cmd = commands_.emplace_back();
+  cmd.clear = true;
+  cmd.colour = c;
+  cmd.box = {0, 0, pw_, ph_};
+  uint32_t word;
+  std::memcpy(&word, &c, 4);
+  cmd.digest = mix(0x636c656172ull, word);
+}
+
+void Renderer::noteSoftDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
+                            BlendFunc blend) {
+  soft::PixelRect clip{0, 0, pw_, ph_};
+  const bool clipped = !clips_.empty();
+  if (clipped) clip = soft::intersect(clip, clips_.back());
+  if (clip.empty()) return;
+  // The pixels it can change: around its corners (a pixel more for the rounding), within the
+  // clip; all of the clip when a corner is not a number or far away.
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  const float h = canvas_.height;
+  for (int i = 0; i < nv; ++i) {
+    const float x = v[i].x * sx_, y = (h - v[i].y) * sy_;
+    x0 = std::min(x0, x), x1 = std::max(x1, x);
+    y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  soft::PixelRect box = clip;
+  constexpr float kFar = 1e6f;
+  if (x0 > -kFar && y0 > -kFar && x1 < kFar && y1 < kFar) {
+    box = soft::intersect(clip, {int(std::floor(x0)) - 1, int(std::floor(y0)) - 1,
+                                 int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1});
+    if (box.empty()) return;  // it draws nothing
+  }
+  SoftCommand& cmd = commands_.emplace_back();
+  cmd.texture = texture;
+  cmd.blend = blend;
+  cmd.v0 = int(commandVerts_.size());
+  cmd.nv = nv;
+  cmd.i0 = int(commandIdx_.size());
+  cmd.ni = ni;
+  cmd.clipped = clipped;
+  cmd.clip = clip;
+  cmd.box = box;
+  commandVerts_.insert(commandVerts_.end(), v, v + nv);
+  commandIdx_.insert(commandIdx_.end(), idx, idx + ni);
+
+  uint64_t d = mix(texture ? texture->serial() : 0, texture ? texture->version() : 0);
+  d = mix(d, uint64_t(blend.src) | uint64_t(blend.dst) << 16 | uint64_t(clipped) << 32);
+  d = mix(d, packed(clip));
+  d = mix(d, uint64_t(uint32_t(nv)) | uint64_t(uint32_t(ni)) << 32);
+  for (int i = 0; i < nv; ++i) {
+    uint32_t colour;
+    std::memcpy(&colour, &v[i].color, 4);
+    d = mix(d, bits(v[i].x) | bits(v[i].y) << 32);
+    d = mix(d, colour | bits(v[i].u) << 32);
+    d = mix(d, bits(v[i].v));
+  }
+  for (int i = 0; i + 1 < ni; i += 2)
+    d = mix(d, uint64_t(uint32_t(idx[i])) | uint64_t(idx[i + 1]) << 32);
+  if (ni % 2) d = mix(d, uint64_t(uint32_t(idx[ni - 1])));
+  cmd.digest = d;
+}
+
+void Renderer::drawNoted() {
+  noting_ = false;
+  const int tw = (pw_ + kRedrawTile - 1) / kRedrawTile, th = (ph_ + kRedrawTile - 1) / kRedrawTile;
+  const size_t tiles = size_t(tw) * size_t(th);
+  tileDigests_.assign(tiles, 0x9e3779b97f4a7c15ull);
+  for (const SoftCommand& cmd : commands_) {
+    const int cx0 = cmd.box.x0 / kRedrawTile, cx1 = (cmd.box.x1 - 1) / kRedrawTile;
+    const int cy0 = cmd.box.y0 / kRedrawTile, cy1 = (cmd.box.y1 - 1) / kRedrawTile;
+    for (int ty = cy0; ty <= cy1; ++ty)
+      for (int tx = cx0; tx <= cx1; ++tx) {
+        uint64_t& t = tileDigests_[size_t(ty) * size_t(tw) + size_t(tx)];
+        t = mix(t, cmd.digest);
+      }
+  }
+  const bool compare = !redrawAll_ && lastTileDigests_.size() == tiles;
+  size_t changed = 0;
+  for (size_t i = 0; i < tiles; ++i) changed += !compare || tileDigests_[i] != lastTileDigests_[i];
+
+  redrawRects_.clear();
+  if (changed > 0 && double(changed) > kWholeShare * double(tiles)) {
+    redrawRects_.push_back({0, 0, pw_, ph_});
+  } else if (changed > 0) {
+    // Runs of changed tiles along each row of tiles; a run continues the rectangle above it
+    // when it spans the same columns.
+    auto emit = [&](const OpenRun& o, int rowEnd) {
+      redrawRects_.push_back({o.x0 * kRedrawTile, o.row * kRedrawTile,
+                              std::min(pw_, o.x1 * kRedrawTile),
+                              std::min(ph_, rowEnd * kRedrawTile)});
+    };
+    openRuns_.clear();
+    for (int ty = 0; ty < th; ++ty) {
+      const size_t row = size_t(ty) * size_t(tw);
+      auto differs = [&](int tx) {
+        return tileDigests_[row + size_t(tx)] != lastTileDigests_[row + size_t(tx)];
+      };
+      nextOpenRuns_.clear();
+      for (int tx = 0; tx < tw;) {
+        if (!differs(tx)) {
+          ++tx;
+          continue;
+        }
+        int end = tx + 1;
+        while (end < tw && differs(end)) ++end;
+        OpenRun run{tx, end, ty, false};
+        for (OpenRun& o : openRuns_)
+          if (!o.continued && o.x0 == tx && o.x1 == end) {
+            o.continued = true;
+            run.row = o.row;
+            break;
+          }
+        nextOpenRuns_.push_back(run);
+        tx = end;
+      }
+      for (const OpenRun& o : openRuns_)
+        if (!o.continued) emit(o, ty);
+      openRuns_.swap(nextOpenRuns_);
+    }
+    for (const OpenRun& o : openRuns_) emit(o, th);
+    if (redrawRects_.size() > kMaxRects) {
+      soft::PixelRect around = redrawRects_[0];
+      for (const soft::PixelRect& r : redrawRects_)
+        around = {std::min(around.x0, r.x0), std::min(around.y0, r.y0), std::max(around.x1, r.x1),
+                  std::max(around.y1, r.y1)};
+      redrawRects_.assign(1, around);
+    }
+  }
+
+  long drawn = 0;
+  const int calls = calls_;
+  for (const soft::PixelRect& r : redrawRects_) {
+    drawNotedIn(r);
+    drawn += long(r.x1 - r.x0) * long(r.y1 - r.y0);
+  }
+  calls_ = calls;  // counted as they were noted
+  redrawnShare_ = pw_ > 0 && ph_ > 0 ? double(drawn) / (double(pw_) * double(ph_)) : 1.0;
+  view_ = {0, 0, pw_, ph_};
+  clips_.clear();
+  lastTileDigests_.swap(tileDigests_);
+  redrawAll_ = false;
+  commands_.clear();
+  commandVerts_.clear();
+  commandIdx_.clear();
+}
+
+void Renderer::drawNotedIn(const soft::PixelRect& r) {
+  view_ = r;
+  runTex_ = nullptr;
+  runMode_ = -1;
+  for (const SoftCommand& cmd : commands_) {
+    if (soft::intersect(cmd.box, r).empty()) continue;
+    if (cmd.clear) {
+      softClear(cmd.colour);
+      continue;
+    }
+    clips_.clear();
+    if (cmd.clipped) clips_.push_back(cmd.clip);
+    softDraw(cmd.texture.get(), commandVerts_.data() + cmd.v0, cmd.nv, commandIdx_.data() + cmd.i0,
+             cmd.ni, cmd.blend);
+  }
+  // This part's clear and stacked shades are drawn before the next part.
+  flushShade();
+  clips_.clear();
+}
+
+}  // namespace eng
