@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -208,6 +209,51 @@ TEST_F(GoldenGame, SelfPlayKeyFramesMatchTheCommittedPictures) {
                                               GOLDEN_GAME_OUT_DIR, m.name, tolerance);
     if (!failure.empty()) ADD_FAILURE() << failure;
   }
+}
+
+// The whole self-play drawn by the headless renderer, which draws only what changed since the
+// frame before, and now and then by one that draws every pixel: the same pictures throughout,
+// hand-overs, popups, painting and photos included.
+TEST_F(GoldenGame, DrawingOnlyWhatChangedShowsTheSameGameAsDrawingEverything) {
+  ASSERT_TRUE(renderer->redrawsChangesOnly());
+  auto everything = eng::Renderer::createHeadless(1136, 640);
+  ASSERT_NE(everything, nullptr);
+  everything->setRedrawChangesOnly(false);
+
+  class ComparingContext : public DirectPlayContext {
+   public:
+    ComparingContext(eng::Renderer& changes, eng::Renderer& all) : changes_(changes), all_(all) {}
+    void frame() override {
+      DirectPlayContext::frame();
+      ++frames_;
+      // Drawn every few frames: what changed in between is found all the same.
+      if (frames_ % 6 != 0) return;
+      changes_.renderFrame();
+      if (frames_ % 120 != 0) return;
+      all_.renderFrame();
+      ++compared;
+      SurfacePtr got(changes_.readPixels()), want(all_.readPixels());
+      if (!got || !want || std::memcmp(got->pixels, want->pixels, size_t(got->pitch) * 640) != 0)
+        differing.push_back(std::to_string(frames_) + " (" + sceneName() + ")");
+    }
+    int compared = 0;
+    std::vector<std::string> differing;
+
+   private:
+    eng::Renderer& changes_;
+    eng::Renderer& all_;
+    long frames_ = 0;
+  } ctx(*renderer, *everything);
+
+  app = createGameApplication();
+  ASSERT_TRUE(app->applicationDidFinishLaunching());
+  AutoplayReport report;
+  ASSERT_TRUE(autoplayWholeGame(ctx, report))
+      << "stuck in " << report.stuckScene << " at " << report.lastStep;
+  EXPECT_GT(ctx.compared, 200);
+  EXPECT_TRUE(ctx.differing.empty())
+      << ctx.differing.size() << " frames differ, the first " << ctx.differing.front();
+  everything.reset();
 }
 
 // The tolerance: a few stray pixels or a faint shift in shade pass; a changed area or a
