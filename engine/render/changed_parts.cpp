@@ -2,8 +2,9 @@
 //
 // A frame's drawing of the output is noted as it comes (layers are still drawn at once: their
 // pictures are what the noted drawing shows). At endFrame each 32-pixel tile of the output gets
-// a digest of everything drawn over it, in order: the picture (its serial number and version),
-// the blend, the clip and every vertex and index. A tile whose digest equals the last frame's
+// a digest of everything drawn over it, in order: the picture (its serial number and version;
+// for a layer's picture, the digest of what was drawn into it), the blend, the clip and every
+// vertex and index. A tile whose digest equals the last frame's
 // holds the right pixels already, since the frame starts from a clear and the rasterizer's
 // pixels follow from what it is given alone. The changed tiles are drawn, merged into a few
 // rectangles, each with the whole noted drawing limited to it.
@@ -40,6 +41,12 @@ constexpr double kWholeShare = 0.75;
 // At most this many rectangles; more are drawn as the one around them all.
 constexpr size_t kMaxRects = 12;
 
+uint64_t clearDigest(Color4B c) {
+  uint32_t word;
+  std::memcpy(&word, &c, 4);
+  return mix(0x636c656172ull, word);
+}
+
 }  // namespace
 
 void Renderer::setRedrawChangesOnly(bool on) {
@@ -52,9 +59,55 @@ void Renderer::noteSoftClear(Color4B c) {
   cmd.clear = true;
   cmd.colour = c;
   cmd.box = {0, 0, pw_, ph_};
-  uint32_t word;
-  std::memcpy(&word, &c, 4);
-  cmd.digest = mix(0x636c656172ull, word);
+  cmd.digest = clearDigest(c);
+}
+
+void Renderer::noteLayerClear(Color4B c) {
+  SoftLayer& l = softLayers_[size_t(softStack_.back())];
+  l.digest = mix(l.digest, clearDigest(c));
+}
+
+void Renderer::noteLayerDrawing(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
+                                BlendFunc blend) {
+  SoftLayer& l = softLayers_[size_t(softStack_.back())];
+  const bool clipped = !clips_.empty();
+  l.digest = mix(l.digest, digestOf(texture, v, nv, idx, ni, blend, clipped,
+                                    clipped ? clips_.back() : soft::PixelRect{}));
+}
+
+void Renderer::layerEdited(Texture* picture, Texture* using_, uint64_t how) {
+  if (!out_ || !picture) return;
+  GpuCopy* c = copyOf(picture);
+  if (!c->layer) return;
+  c->layerDigest = mix(mix(c->layerDigest, using_ ? copyOf(using_)->layerDigest : 0), how);
+}
+
+uint64_t Renderer::digestOf(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
+                            BlendFunc blend, bool clipped, const soft::PixelRect& clip) {
+  uint64_t d = 0x7069637475726500ull;
+  if (texture) {
+    // A layer's picture is made anew every frame: what it shows is what was drawn into it.
+    const GpuCopy* c = static_cast<const GpuCopy*>(texture->gpu);
+    while (c && c->owner != this) c = c->next;
+    if (c && c->layer)
+      d = mix(mix(d, c->layerDigest), c->premultipliedLayer);
+    else
+      d = mix(mix(d, texture->serial()), texture->version());
+  }
+  d = mix(d, uint64_t(blend.src) | uint64_t(blend.dst) << 16 | uint64_t(clipped) << 32);
+  d = mix(d, packed(clip));
+  d = mix(d, uint64_t(uint32_t(nv)) | uint64_t(uint32_t(ni)) << 32);
+  for (int i = 0; i < nv; ++i) {
+    uint32_t colour;
+    std::memcpy(&colour, &v[i].color, 4);
+    d = mix(d, bits(v[i].x) | bits(v[i].y) << 32);
+    d = mix(d, colour | bits(v[i].u) << 32);
+    d = mix(d, bits(v[i].v));
+  }
+  for (int i = 0; i + 1 < ni; i += 2)
+    d = mix(d, uint64_t(uint32_t(idx[i])) | uint64_t(uint32_t(idx[i + 1])) << 32);
+  if (ni % 2) d = mix(d, uint64_t(uint32_t(idx[ni - 1])));
+  return d;
 }
 
 void Renderer::noteSoftDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
@@ -92,21 +145,7 @@ void Renderer::noteSoftDraw(Texture* texture, const Vertex* v, int nv, const int
   commandVerts_.insert(commandVerts_.end(), v, v + nv);
   commandIdx_.insert(commandIdx_.end(), idx, idx + ni);
 
-  uint64_t d = mix(texture ? texture->serial() : 0, texture ? texture->version() : 0);
-  d = mix(d, uint64_t(blend.src) | uint64_t(blend.dst) << 16 | uint64_t(clipped) << 32);
-  d = mix(d, packed(clip));
-  d = mix(d, uint64_t(uint32_t(nv)) | uint64_t(uint32_t(ni)) << 32);
-  for (int i = 0; i < nv; ++i) {
-    uint32_t colour;
-    std::memcpy(&colour, &v[i].color, 4);
-    d = mix(d, bits(v[i].x) | bits(v[i].y) << 32);
-    d = mix(d, colour | bits(v[i].u) << 32);
-    d = mix(d, bits(v[i].v));
-  }
-  for (int i = 0; i + 1 < ni; i += 2)
-    d = mix(d, uint64_t(uint32_t(idx[i])) | uint64_t(idx[i + 1]) << 32);
-  if (ni % 2) d = mix(d, uint64_t(uint32_t(idx[ni - 1])));
-  cmd.digest = d;
+  cmd.digest = digestOf(texture, v, nv, idx, ni, blend, clipped, clip);
 }
 
 void Renderer::drawNoted() {

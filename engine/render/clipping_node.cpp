@@ -110,6 +110,7 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
     }
   }
   content->markChanged();
+  ctx.layerEdited(content, mask, uint64_t(threshold_) | uint64_t(inverted_) << 8);
   // Draws just that part of the picture, where it lies on the canvas.
   float u0 = float(x0) / float(cs->w), u1 = float(x1) / float(cs->w);
   float v0 = float(y0) / float(cs->h), v1 = float(y1) / float(cs->h);

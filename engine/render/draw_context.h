@@ -48,6 +48,12 @@ class DrawContext {
   // The canvas rectangle outside which the picture popLayer last returned is fully
   // transparent (the whole canvas when the context does not keep track).
   virtual Rect lastLayerBounds() const;
+  // Tells the context that a layer picture handed out this frame had its pixels changed from
+  // what was drawn into it, by using another such picture (or none) in a way `how` stands for
+  // (a mask cutting a clipping node's content with its threshold).
+  virtual void layerEdited(Texture* picture, Texture* using_, uint64_t how) {
+    (void)picture, (void)using_, (void)how;
+  }
 
   // Limits drawing to the axis-aligned canvas rectangle r (points, y up) intersected with the
   // current limit, until the matching popClipRect. The limit holds inside offscreen layers

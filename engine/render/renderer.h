@@ -109,6 +109,7 @@ class Renderer : public DrawContext {
   Texture* popLayer() override;
   Texture* popLayerPremultiplied() override;
   Rect lastLayerBounds() const override;
+  void layerEdited(Texture* picture, Texture* using_, uint64_t how) override;
   void pushClipRect(Rect canvasRect) override;
   void popClipRect() override;
 
@@ -140,6 +141,8 @@ class Renderer : public DrawContext {
     // drawing into the layer, unless that drawing is an opaque copy over all of them (a scene's
     // full background), and before the picture is handed out.
     soft::PixelRect clearDue;
+    // While drawing only what changed: a digest of everything drawn into it since it was pushed.
+    uint64_t digest = 0;
   };
 
   void refreshOutputSize();
@@ -155,6 +158,13 @@ class Renderer : public DrawContext {
   void noteSoftDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
                     BlendFunc blend);
   void noteSoftClear(Color4B c);
+  // Drawing into the innermost layer, added to its digest.
+  void noteLayerDrawing(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
+                        BlendFunc blend);
+  void noteLayerClear(Color4B c);
+  // The digest of one drawing (a layer picture stands for what was drawn into it).
+  uint64_t digestOf(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
+                    BlendFunc blend, bool clipped, const soft::PixelRect& clip);
   // Draws the noted drawing where its tiles changed since the last frame drawn.
   void drawNoted();
   void drawNotedIn(const soft::PixelRect& r);

@@ -33,6 +33,8 @@ struct GpuCopy {
   bool opaque = false, layer = false;
   // A layer picture handed out with its pixels still premultiplied (popLayerPremultiplied).
   bool premultipliedLayer = false;
+  // A layer picture's digest of what made its pixels this frame (drawing only what changed).
+  uint64_t layerDigest = 0;
   // Whether every pixel is the same (a shade, a plain plate), and that pixel straight and
   // premultiplied: such a picture is drawn from one texel.
   bool uniform = false;

@@ -692,6 +692,7 @@ void Renderer::softClear(Color4B c) {
   }
   soft::PixelRect all{0, 0, cur_->w, cur_->h};
   soft::fillRect(cur_, all, c);
+  if (noting_ && !softStack_.empty()) noteLayerClear(c);
   if (!softStack_.empty()) {
     SoftLayer& l = softLayers_[size_t(softStack_.back())];
     l.dirty = c.a ? all : soft::PixelRect{};
@@ -714,6 +715,7 @@ void Renderer::softPushLayer() {
   // when something is drawn (flushLayerClear).
   l.clearDue = l.dirty;
   l.dirty = {};
+  l.digest = 0x6c61796572ull;
   softStack_.push_back(index);
   ++depth_;
   cur_ = l.picture->surface();
@@ -734,6 +736,7 @@ Texture* Renderer::softPopLayer(bool keepPremultiplied) {
   // straight, unless the caller draws it premultiplied.
   if (!keepPremultiplied) soft::unpremultiplyRect(s, l.dirty);
   copyOf(l.picture.get())->premultipliedLayer = keepPremultiplied;
+  copyOf(l.picture.get())->layerDigest = l.digest;
   l.picture->markChanged();
   if (l.dirty.empty()) {
     lastLayerBounds_ = {};
@@ -757,9 +760,12 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     runTex_ = texture;
     runMode_ = mode;
   }
-  if (noting_ && softStack_.empty()) {
-    noteSoftDraw(texture, v, nv, idx, ni, blend);
-    return;
+  if (noting_) {
+    if (softStack_.empty()) {
+      noteSoftDraw(texture, v, nv, idx, ni, blend);
+      return;
+    }
+    noteLayerDrawing(texture, v, nv, idx, ni, blend);
   }
   soft::Source src{soft::kWhitePixel, 4, 1, 1};
   // What upright rectangles read: the picture, or its one texel when it is all one colour.

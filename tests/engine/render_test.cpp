@@ -1303,10 +1303,9 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedGivesThePixelsOfDrawingEverything) {
   }
   EXPECT_LT(renderer->redrawnShareLastFrame(), 1.0);
   // The same frame again: nothing changed, nothing is drawn; then all of it after something
-  // else drew over the output. (A layer's picture is drawn anew every frame it is made.)
+  // else drew over the output. Layers (the waves grid's, the clipping node's) are made again
+  // every frame; the same drawing into them is the same picture.
   grid->stopAllActions();
-  grid->stopGrid();
-  clip->setVisible(false);
   ps->stopSystem();
   seconds(2);
   shot();
