@@ -61,6 +61,9 @@ Stage makeStage(int sprites, bool typical, SDL_Window* window = nullptr) {
   Stage st;
   st.renderer = window ? Renderer::createForWindow(window, false)
                        : Renderer::createHeadless(int(kDesignWidth), int(kDesignHeight));
+  // Every pixel of every frame: these measure drawing itself, whatever changed (the self-play
+  // benchmark measures frames as the game draws them, only where they changed).
+  if (st.renderer) st.renderer->setRedrawChangesOnly(false);
   st.scene = Scene::create();
   Director::get().runWithScene(st.scene);
   auto* bg = Sprite::createWithTexture(gradient(1136, 640));
