@@ -1,5 +1,7 @@
 #include "engine/render/node_grid.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -57,13 +59,41 @@ void NodeGrid::visit(DrawContext& ctx, const Affine& parentWorld) {
       mesh_[size_t(j * cols + i)] = {p.x, p.y, Color4B{}, fx, 1.0f - fy};
     }
   }
-  // Rebuilt every frame within the capacity kept from earlier ones.
+  // Rebuilt every frame within the capacity kept from earlier ones. A cell whose part of the
+  // picture is clear all over (a texel round it included, for the rounding of the sampling)
+  // would only draw clear pixels, which change nothing: it is left out.
   indices_.clear();
-  for (int j = j0; j < j1; ++j)
+  SDL_Surface* px = picture->surface();
+  const bool look = px && px->w > 1 && px->h > 1;
+  shows_.resize(size_t(gx_));
+  for (int j = j0; j < j1; ++j) {
+    std::fill(shows_.begin(), shows_.end(), look ? 0 : 1);
+    if (look) {
+      // Picture rows run from the top; cell row j covers canvas rows j..j+1 from the bottom.
+      const int ty0 =
+          std::max(0, int(std::floor(float(gy_ - j - 1) * float(px->h) / float(gy_))) - 1);
+      const int ty1 =
+          std::min(px->h, int(std::ceil(float(gy_ - j) * float(px->h) / float(gy_))) + 1);
+      for (int ty = ty0; ty < ty1; ++ty) {
+        const auto* row = static_cast<const uint8_t*>(px->pixels) + size_t(ty) * size_t(px->pitch);
+        for (int i = i0; i < i1; ++i) {
+          if (shows_[size_t(i)]) continue;
+          const int tx0 = std::max(0, int(std::floor(float(i) * float(px->w) / float(gx_))) - 1);
+          const int tx1 =
+              std::min(px->w, int(std::ceil(float(i + 1) * float(px->w) / float(gx_))) + 1);
+          uint8_t any = 0;
+          for (int tx = tx0; tx < tx1; ++tx) any |= row[size_t(tx) * 4 + 3];
+          shows_[size_t(i)] = any != 0;
+        }
+      }
+    }
     for (int i = i0; i < i1; ++i) {
+      if (!shows_[size_t(i)]) continue;
       int a = j * cols + i, b = a + 1, c = a + cols, d = c + 1;
       for (int q : {a, b, c, c, b, d}) indices_.push_back(q);
     }
+  }
+  if (indices_.empty()) return;
   ctx.drawTriangles(picture, mesh_.data(), int(mesh_.size()), indices_.data(), int(indices_.size()),
                     BlendFunc::normal());
 }

@@ -45,6 +45,8 @@ class NodeGrid : public Node {
   WavesEffect effect_;
   std::vector<Vertex> mesh_;
   std::vector<int> indices_;
+  // Per cell of a row of cells: whether its part of the picture has a pixel that is not clear.
+  std::vector<uint8_t> shows_;
 };
 
 }  // namespace eng
