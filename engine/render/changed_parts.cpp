@@ -55,24 +55,16 @@ void Renderer::setRedrawChangesOnly(bool on) {
 }
 
 void Renderer::noteSoftClear(Color4B c) {
+  const uint64_t digest = clearDigest(c);
+  if (!softStack_.empty()) {
+    SoftLayer& l = softLayers_[size_t(softStack_.back())];
+    l.digest = mix(l.digest, digest);
+  }
   SoftCommand& cmd = commands_.emplace_back();
   cmd.clear = true;
   cmd.colour = c;
   cmd.box = {0, 0, pw_, ph_};
-  cmd.digest = clearDigest(c);
-}
-
-void Renderer::noteLayerClear(Color4B c) {
-  SoftLayer& l = softLayers_[size_t(softStack_.back())];
-  l.digest = mix(l.digest, clearDigest(c));
-}
-
-void Renderer::noteLayerDrawing(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
-                                BlendFunc blend) {
-  SoftLayer& l = softLayers_[size_t(softStack_.back())];
-  const bool clipped = !clips_.empty();
-  l.digest = mix(l.digest, digestOf(texture, v, nv, idx, ni, blend, clipped,
-                                    clipped ? clips_.back() : soft::PixelRect{}));
+  cmd.digest = digest;
 }
 
 void Renderer::layerEdited(Texture* picture, Texture* using_, uint64_t how) {
@@ -115,6 +107,11 @@ void Renderer::noteSoftDraw(Texture* texture, const Vertex* v, int nv, const int
   soft::PixelRect clip{0, 0, pw_, ph_};
   const bool clipped = !clips_.empty();
   if (clipped) clip = soft::intersect(clip, clips_.back());
+  const uint64_t digest = digestOf(texture, v, nv, idx, ni, blend, clipped, clip);
+  if (!softStack_.empty()) {
+    SoftLayer& l = softLayers_[size_t(softStack_.back())];
+    l.digest = mix(l.digest, digest);
+  }
   if (clip.empty()) return;
   // The pixels it can change: around its corners (a pixel more for the rounding), within the
   // clip; all of the clip when a corner is not a number or far away.
@@ -145,7 +142,7 @@ void Renderer::noteSoftDraw(Texture* texture, const Vertex* v, int nv, const int
   commandVerts_.insert(commandVerts_.end(), v, v + nv);
   commandIdx_.insert(commandIdx_.end(), idx, idx + ni);
 
-  cmd.digest = digestOf(texture, v, nv, idx, ni, blend, clipped, clip);
+  cmd.digest = digest;
 }
 
 void Renderer::drawNoted() {
@@ -230,6 +227,42 @@ void Renderer::drawNoted() {
   commands_.clear();
   commandVerts_.clear();
   commandIdx_.clear();
+}
+
+bool Renderer::drawNotedLayer(bool keepPremultiplied) {
+  SoftLayer& l = softLayers_[size_t(softStack_.back())];
+  // The picture shows this very drawing already (made so last frame, changed by nothing since).
+  const bool same = l.shownDigest != 0 && l.shownDigest == l.digest &&
+                    l.shownPremultiplied == keepPremultiplied &&
+                    l.picture->version() == l.shownVersion;
+  if (same) {
+    l.dirty = l.heldDirty;
+    l.clearDue = {};
+  } else {
+    drawingLayer_ = true;
+    savedClips_ = clips_;
+    for (size_t i = l.firstCommand; i < commands_.size(); ++i) {
+      const SoftCommand& cmd = commands_[i];
+      if (cmd.clear) {
+        softClear(cmd.colour);
+        continue;
+      }
+      clips_.clear();
+      if (cmd.clipped) clips_.push_back(cmd.clip);
+      softDraw(cmd.texture.get(), commandVerts_.data() + cmd.v0, cmd.nv,
+               commandIdx_.data() + cmd.i0, cmd.ni, cmd.blend);
+    }
+    clips_ = savedClips_;
+    flushShade();
+    drawingLayer_ = false;
+  }
+  // Its drawing is done with: the frame's noted drawing goes on from where it was.
+  if (l.firstCommand < commands_.size()) {
+    commandVerts_.resize(size_t(commands_[l.firstCommand].v0));
+    commandIdx_.resize(size_t(commands_[l.firstCommand].i0));
+    commands_.resize(l.firstCommand);
+  }
+  return same;
 }
 
 void Renderer::drawNotedIn(const soft::PixelRect& r) {

@@ -141,8 +141,16 @@ class Renderer : public DrawContext {
     // drawing into the layer, unless that drawing is an opaque copy over all of them (a scene's
     // full background), and before the picture is handed out.
     soft::PixelRect clearDue;
-    // While drawing only what changed: a digest of everything drawn into it since it was pushed.
+    // While drawing only what changed, the drawing into it is noted (from commands_ at
+    // firstCommand on) and done when it is popped: digest stands for everything drawn into it
+    // since it was pushed; the picture shows the drawing shownDigest stood for, as it was when
+    // popped (version shownVersion, premultiplied or not), drawn over heldDirty.
     uint64_t digest = 0;
+    size_t firstCommand = 0;
+    uint64_t shownDigest = 0;
+    uint32_t shownVersion = 0;
+    bool shownPremultiplied = false;
+    soft::PixelRect heldDirty;
   };
 
   void refreshOutputSize();
@@ -158,16 +166,15 @@ class Renderer : public DrawContext {
   void noteSoftDraw(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
                     BlendFunc blend);
   void noteSoftClear(Color4B c);
-  // Drawing into the innermost layer, added to its digest.
-  void noteLayerDrawing(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
-                        BlendFunc blend);
-  void noteLayerClear(Color4B c);
   // The digest of one drawing (a layer picture stands for what was drawn into it).
   uint64_t digestOf(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
                     BlendFunc blend, bool clipped, const soft::PixelRect& clip);
   // Draws the noted drawing where its tiles changed since the last frame drawn.
   void drawNoted();
   void drawNotedIn(const soft::PixelRect& r);
+  // Draws the drawing noted into the innermost layer, unless its picture shows exactly that
+  // already (then true: the picture is as it was).
+  bool drawNotedLayer(bool keepPremultiplied);
   // Clears what the innermost layer still has to clear (SoftLayer::clearDue).
   void flushLayerClear();
   void softPushLayer();
@@ -239,7 +246,9 @@ class Renderer : public DrawContext {
     uint64_t digest = 0;
   };
   bool changesOnly_ = false;
-  bool noting_ = false;    // this frame's drawing of the output is noted
+  bool noting_ = false;        // this frame's drawing of the output is noted
+  bool drawingLayer_ = false;  // a layer's noted drawing is being done
+  std::vector<soft::PixelRect> savedClips_;
   bool redrawAll_ = true;  // the next frame compares with nothing
   std::vector<SoftCommand> commands_;
   std::vector<Vertex> commandVerts_;

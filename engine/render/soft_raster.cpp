@@ -681,7 +681,7 @@ void Renderer::flushLayerClear() {
 
 void Renderer::softClear(Color4B c) {
   if (!cur_) return;
-  if (noting_ && softStack_.empty()) {
+  if (noting_ && !drawingLayer_) {
     noteSoftClear(c);
     return;
   }
@@ -692,7 +692,6 @@ void Renderer::softClear(Color4B c) {
   }
   soft::PixelRect all{0, 0, cur_->w, cur_->h};
   soft::fillRect(cur_, all, c);
-  if (noting_ && !softStack_.empty()) noteLayerClear(c);
   if (!softStack_.empty()) {
     SoftLayer& l = softLayers_[size_t(softStack_.back())];
     l.dirty = c.a ? all : soft::PixelRect{};
@@ -709,19 +708,23 @@ void Renderer::softPushLayer() {
     if (s) SDL_FillRect(s, nullptr, 0);
     l.picture = adoptTexture(new Texture(s, "layer"));
     l.dirty = {};
+    l.shownDigest = 0;
     if (l.picture->surface()) copyOf(l.picture.get())->layer = true;
   }
   // Outside its last dirty rectangle the picture is still transparent; inside, it is cleared
   // when something is drawn (flushLayerClear).
+  l.heldDirty = l.dirty;
   l.clearDue = l.dirty;
   l.dirty = {};
   l.digest = 0x6c61796572ull;
+  l.firstCommand = commands_.size();
   softStack_.push_back(index);
   ++depth_;
   cur_ = l.picture->surface();
 }
 
 Texture* Renderer::softPopLayer(bool keepPremultiplied) {
+  const bool asItWas = noting_ && !drawingLayer_ && drawNotedLayer(keepPremultiplied);
   flushLayerClear();
   SoftLayer& l = softLayers_[size_t(softStack_.back())];
   softStack_.pop_back();
@@ -734,10 +737,17 @@ Texture* Renderer::softPopLayer(bool keepPremultiplied) {
   }
   // The layer holds premultiplied colour (blending onto transparent black); pictures are
   // straight, unless the caller draws it premultiplied.
-  if (!keepPremultiplied) soft::unpremultiplyRect(s, l.dirty);
-  copyOf(l.picture.get())->premultipliedLayer = keepPremultiplied;
-  copyOf(l.picture.get())->layerDigest = l.digest;
-  l.picture->markChanged();
+  GpuCopy* copy = copyOf(l.picture.get());
+  if (!asItWas) {
+    if (!keepPremultiplied) soft::unpremultiplyRect(s, l.dirty);
+    copy->premultipliedLayer = keepPremultiplied;
+    l.picture->markChanged();
+  }
+  copy->layerDigest = l.digest;
+  // Without noting, the digest stands for nothing drawn: what the picture shows is not known.
+  l.shownDigest = noting_ && !drawingLayer_ ? l.digest : 0;
+  l.shownVersion = l.picture->version();
+  l.shownPremultiplied = keepPremultiplied;
   if (l.dirty.empty()) {
     lastLayerBounds_ = {};
   } else {
@@ -760,12 +770,9 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
     runTex_ = texture;
     runMode_ = mode;
   }
-  if (noting_) {
-    if (softStack_.empty()) {
-      noteSoftDraw(texture, v, nv, idx, ni, blend);
-      return;
-    }
-    noteLayerDrawing(texture, v, nv, idx, ni, blend);
+  if (noting_ && !drawingLayer_) {
+    noteSoftDraw(texture, v, nv, idx, ni, blend);
+    return;
   }
   soft::Source src{soft::kWhitePixel, 4, 1, 1};
   // What upright rectangles read: the picture, or its one texel when it is all one colour.

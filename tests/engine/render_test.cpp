@@ -1250,6 +1250,17 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedGivesThePixelsOfDrawingEverything) {
   clip->addChild(Sprite::createWithTexture(quadrants(120, 120)));
   clip->setPosition(200, 420);
   scene->addChild(clip);
+  // A window whose keyhole changes shape (not size) over still content: the content's layer is
+  // the same drawing, the mask is not.
+  Ptr<Texture> round(disc(30)), square(solid(60, 60, {255, 255, 255, 255}));
+  auto* keyhole = Sprite::createWithTexture(round.get());
+  keyhole->setScale(3);
+  keyhole->setPosition(900, 480);
+  auto* window = ClippingNode::create(keyhole);
+  auto* behind = Sprite::createWithTexture(quadrants(200, 120));
+  behind->setPosition(900, 480);
+  window->addChild(behind);
+  scene->addChild(window);
   auto* grid = NodeGrid::create();
   auto* water = Sprite::createWithTexture(solid(50, 20, {40, 120, 250, 200}));
   water->setScale(4);
@@ -1295,6 +1306,7 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedGivesThePixelsOfDrawingEverything) {
     if (f >= 45 && f < 60) shade->setOpacity(uint8_t((f - 44) * 16));
     if (f == 60) shade->setOpacity(0);
     clip->setRotation(float(f * 3));
+    if (f % 6 == 0) keyhole->setTexture(f % 12 ? square.get() : round.get());
     frames(1);
     SurfacePtr got = shot();
     everything->renderFrame();
