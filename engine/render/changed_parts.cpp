@@ -54,6 +54,11 @@ void Renderer::setRedrawChangesOnly(bool on) {
   redrawAll_ = true;
 }
 
+void Renderer::outputDrawnOver(int x0, int y0, int x1, int y1) {
+  const soft::PixelRect r = soft::intersect({x0, y0, x1, y1}, {0, 0, pw_, ph_});
+  if (!r.empty()) drawnOver_.push_back(r);
+}
+
 void Renderer::noteSoftClear(Color4B c) {
   const uint64_t digest = clearDigest(c);
   if (!softStack_.empty()) {
@@ -114,19 +119,22 @@ void Renderer::noteSoftDraw(Texture* texture, const Vertex* v, int nv, const int
   }
   if (clip.empty()) return;
   // The pixels it can change: around its corners (a pixel more for the rounding), within the
-  // clip; all of the clip when a corner is not a number or far away.
+  // clip; all of the clip when a corner is not a number. Corners far away count as being just
+  // beyond the output (a sprite parked off screen draws nothing, wherever it is parked).
   float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  bool number = true;
   const float h = canvas_.height;
   for (int i = 0; i < nv; ++i) {
     const float x = v[i].x * sx_, y = (h - v[i].y) * sy_;
+    number = number && x == x && y == y;
     x0 = std::min(x0, x), x1 = std::max(x1, x);
     y0 = std::min(y0, y), y1 = std::max(y1, y);
   }
   soft::PixelRect box = clip;
-  constexpr float kFar = 1e6f;
-  if (x0 > -kFar && y0 > -kFar && x1 < kFar && y1 < kFar) {
-    box = soft::intersect(clip, {int(std::floor(x0)) - 1, int(std::floor(y0)) - 1,
-                                 int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1});
+  if (number && nv > 0) {
+    auto pixel = [](float f) { return int(std::clamp(f, -1e6f, 1e6f)); };
+    box = soft::intersect(clip, {pixel(std::floor(x0)) - 1, pixel(std::floor(y0)) - 1,
+                                 pixel(std::ceil(x1)) + 1, pixel(std::ceil(y1)) + 1});
     if (box.empty()) return;  // it draws nothing
   }
   SoftCommand& cmd = commands_.emplace_back();
@@ -159,7 +167,14 @@ void Renderer::drawNoted() {
         t = mix(t, cmd.digest);
       }
   }
+  // Tiles something else drew over since are changed whatever their digests.
   const bool compare = !redrawAll_ && lastTileDigests_.size() == tiles;
+  if (compare)
+    for (const soft::PixelRect& r : drawnOver_)
+      for (int ty = r.y0 / kRedrawTile; ty <= (r.y1 - 1) / kRedrawTile; ++ty)
+        for (int tx = r.x0 / kRedrawTile; tx <= (r.x1 - 1) / kRedrawTile; ++tx)
+          lastTileDigests_[size_t(ty) * size_t(tw) + size_t(tx)] ^= 1;
+  drawnOver_.clear();
   size_t changed = 0;
   for (size_t i = 0; i < tiles; ++i) changed += !compare || tileDigests_[i] != lastTileDigests_[i];
 

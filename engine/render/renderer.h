@@ -124,8 +124,10 @@ class Renderer : public DrawContext {
   void setRedrawChangesOnly(bool on);
   bool redrawsChangesOnly() const { return changesOnly_; }
   // The output was drawn over by something else (SDL drawing after endFrame): the next frame
-  // draws all of it.
+  // draws all of it, or what lies within x0..x1 x y0..y1 (output pixels, rows from the top)
+  // besides what changed.
   void outputDrawnOver() { redrawAll_ = true; }
+  void outputDrawnOver(int x0, int y0, int x1, int y1);
   // The share of the output the last frame drew (1 for all of it).
   double redrawnShareLastFrame() const { return redrawnShare_; }
   static constexpr int kRedrawTile = 32;
@@ -259,7 +261,7 @@ class Renderer : public DrawContext {
     int x0, x1, row;  // columns of tiles, the first row of tiles
     bool continued;   // by a run in the row below
   };
-  std::vector<soft::PixelRect> redrawRects_;
+  std::vector<soft::PixelRect> redrawRects_, drawnOver_;
   std::vector<OpenRun> openRuns_, nextOpenRuns_;
   // Where the output is drawn now: all of it, or one changed part while noted drawing is done.
   soft::PixelRect view_;
