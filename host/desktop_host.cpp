@@ -679,8 +679,9 @@ bool DesktopHost::drawFrame(const std::string& captureFile) {
 
   // The toast goes over the game's picture, in plain pixels of the picture's box.
   Toast& toast = Toast::shared();
-  // Drawn over the picture outside the renderer: the next frame draws all of it again.
-  if (toast.isVisible(now) || !markers_.empty()) renderer_->outputDrawnOver();
+  // Drawn over the picture outside the renderer: the next frame draws that part again (all of
+  // it under a toast).
+  if (toast.isVisible(now)) renderer_->outputDrawnOver();
   if (window_) {
     SDL_RenderSetScale(r, 1, 1);
     SDL_RenderSetViewport(r, &box);
@@ -692,8 +693,13 @@ bool DesktopHost::drawFrame(const std::string& captureFile) {
   if (!markers_.empty()) {
     float w = window_ ? float(box.w) : float(renderer_->pixelWidth());
     float h = window_ ? float(box.h) : float(renderer_->pixelHeight());
-    for (eng::Vec2 p : markers_)
-      drawFingerMarker(r, p.x * w / 1136.0f, h - p.y * h / 640.0f, h * 0.04f);
+    for (eng::Vec2 p : markers_) {
+      const float x = p.x * w / 1136.0f, y = h - p.y * h / 640.0f, radius = h * 0.04f;
+      drawFingerMarker(r, x, y, radius);
+      if (!window_)
+        renderer_->outputDrawnOver(int(x - radius) - 2, int(y - radius) - 2, int(x + radius) + 2,
+                                   int(y + radius) + 2);
+    }
   }
   SDL_RenderFlush(r);
   lastDrawSeconds_ = secondsSince(drawStart);
@@ -780,6 +786,9 @@ void DesktopHost::frame() {
   }
   if (opts_.stats) {
     stats_.add(scene, update, render, sceneEnteredInStep_, d.inTransition());
+    if (render >= 0 && renderer_ && renderer_->usesOwnRasterizer() &&
+        renderer_->redrawsChangesOnly())
+      stats_.addDrawnShare(renderer_->redrawnShareLastFrame());
   }
   // A loader without a thread decodes between frames, a few milliseconds at a time.
   d.textures().pumpLoader(kLoaderSlice);

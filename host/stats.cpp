@@ -127,6 +127,12 @@ long FrameStats::peakMemoryKiB() {
   return u.ru_maxrss;  // KiB on Linux
 }
 
+void FrameStats::addDrawnShare(double share) {
+  ++sharesAdded_;
+  shareSum_ += share;
+  if (share >= 1.0) ++wholeFrames_;
+}
+
 void FrameStats::report(std::ostream& out) const {
   char buf[256];
   out << "Frame cost per scene (ms)\n";
@@ -153,6 +159,14 @@ void FrameStats::report(std::ostream& out) const {
         "Worst scene-change frame: %.3f ms (leaving %s; update %.3f ms, render %.3f ms)\n",
         worstChange_ * 1e3, worstChangeFrom_.c_str(), worstChangeUpdate_ * 1e3,
         (worstChange_ - worstChangeUpdate_) * 1e3);
+    out << buf;
+  }
+  if (sharesAdded_ > 0) {
+    std::snprintf(buf, sizeof buf,
+                  "Drawn only where changed: %.1f %% of the picture a frame on average, all of it "
+                  "in %.1f %% of the frames\n",
+                  100.0 * shareSum_ / double(sharesAdded_),
+                  100.0 * double(wholeFrames_) / double(sharesAdded_));
     out << buf;
   }
   std::snprintf(buf, sizeof buf, "Peak memory: %.1f MiB", double(peakMemoryKiB()) / 1024.0);

@@ -50,6 +50,9 @@ class FrameStats {
   // One block per scene, in order of first appearance: frames, update, render and whole frame
   // cost in ms; then the worst scene-change frame and the peak memory.
   void report(std::ostream& out) const;
+  // The share of the picture a drawn frame drew (0..1), where frames draw only what changed
+  // (headless); reported as the mean and the frames that drew all of it.
+  void addDrawnShare(double share);
   Summary updates(const std::string& scene) const;
   Summary renders(const std::string& scene) const;
   // Update plus render of the frames that were drawn (update alone of the others).
@@ -78,6 +81,8 @@ class FrameStats {
   double worstChange_ = 0, worstChangeUpdate_ = 0;
   std::string worstChangeFrom_;
   long peakKiB_ = 0;
+  size_t sharesAdded_ = 0, wholeFrames_ = 0;
+  double shareSum_ = 0;
   std::string peakScene_, lastScene_;
   const std::string handOverRow_ = kHandOvers;
   size_t peakInScene_ = 0, peakFrame_ = 0, framesSeen_ = 0, inScene_ = 0;

@@ -96,6 +96,14 @@ TEST(Stats, FramesNotDrawnCountOnlyForUpdates) {
   EXPECT_NE(out.str().find("Peak memory"), std::string::npos);
   EXPECT_LT(out.str().find("A"), out.str().find("B"));
   EXPECT_GT(FrameStats::peakMemoryKiB(), 0);
+  // Only a renderer that draws what changed tells its share.
+  EXPECT_EQ(out.str().find("Drawn only where changed"), std::string::npos);
+  for (double share : {0.0, 0.5, 1.0, 1.0}) st.addDrawnShare(share);
+  out.str("");
+  st.report(out);
+  EXPECT_NE(out.str().find("62.5 % of the picture a frame on average, all of it in 50.0 %"),
+            std::string::npos)
+      << out.str();
 }
 
 // Frames showing a hand-over go to a row of their own; the scene's row keeps its built frames.
