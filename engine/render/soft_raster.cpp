@@ -212,13 +212,15 @@ inline uint32_t unpremultiplyTexel(uint32_t t) {
 inline void layerRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
   // Whether every texel is opaque, and whether any is partly clear (alpha + 1 neither 1 nor
   // 256), in word operations that vectorise.
-  uint32_t all = 0xFFFFFFFFu, partial = 0;
+  uint32_t all = 0xFFFFFFFFu, any = 0, partial = 0;
   for (int i = 0; i < n; ++i) {
     uint32_t w;
     std::memcpy(&w, t + size_t(i) * 4, 4);
     all &= w;
+    any |= w;
     partial |= ((w >> 24) + 1) & 0xFEu;
   }
+  if (any >> 24 == 0) return;  // clear all along: nothing to add
   if (!partial && (all >> 24 == 255 || o != 255)) {
     if (all >> 24 != 255) {
       fadedRow(d, t, n, o);
@@ -267,10 +269,18 @@ void span(uint8_t* d, int n, int32_t u, int32_t v, int32_t du, int32_t dv, const
   const int64_t uLim = int64_t(s.w) << 16, vLim = int64_t(s.h) << 16;
   const bool inside = u >= 0 && uEnd >= 0 && u < uLim && uEnd < uLim &&
                       (Row || (v >= 0 && vEnd >= 0 && v < vLim && vEnd < vLim));
-  if constexpr (M == kBlend && Modulate == kFaded && Row) {
+  if constexpr (M == kBlend && Modulate != kTinted && Row) {
     if (inside && du == 65536) {
-      fadedRow(d, row + size_t(u >> 16) * 4, n, opacity);
-      return;
+      // One to one: a row of clear texels (most rows of a canvas painted here and there, whose
+      // runs are not known while it changes) adds nothing.
+      const uint8_t* t = row + size_t(u >> 16) * 4;
+      uint32_t any = 0;
+      for (int i = 0; i < n; ++i) any |= uint32_t(t[size_t(i) * 4 + 3]);
+      if (!any) return;
+      if constexpr (Modulate == kFaded) {
+        fadedRow(d, t, n, opacity);
+        return;
+      }
     }
   }
   if constexpr (M == kLayer && Row) {
