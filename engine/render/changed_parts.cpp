@@ -1,13 +1,14 @@
 // Drawing only the parts of the output that changed (Renderer::setRedrawChangesOnly).
 //
-// A frame's drawing of the output is noted as it comes (layers are still drawn at once: their
-// pictures are what the noted drawing shows). At endFrame each 32-pixel tile of the output gets
-// a digest of everything drawn over it, in order: the picture (its serial number and version;
-// for a layer's picture, the digest of what was drawn into it), the blend, the clip and every
-// vertex and index. A tile whose digest equals the last frame's
-// holds the right pixels already, since the frame starts from a clear and the rasterizer's
-// pixels follow from what it is given alone. The changed tiles are drawn, merged into a few
-// rectangles, each with the whole noted drawing limited to it.
+// A frame's drawing is noted as it comes. A layer's noted drawing is done when the layer is
+// popped (its picture is needed then), unless the picture already shows that very drawing: made
+// from the same drawing last frame and changed by nothing since. At endFrame each 32-pixel tile
+// of the output gets a digest of everything drawn over it, in order: the picture (its serial
+// number and version; for a layer's picture, the digest of what was drawn into it), the blend,
+// the clip and every vertex and index. A tile whose digest equals the last frame's holds the
+// right pixels already, since the frame starts from a clear and the rasterizer's pixels follow
+// from what it is given alone. The changed tiles are drawn, merged into a few rectangles, each
+// with the whole noted drawing limited to it.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -144,6 +144,8 @@ std::unique_ptr<Renderer> Renderer::createForSurface(SDL_Surface* target, Size c
 }
 
 Renderer::~Renderer() {
+  // Pictures a frame begun and never ended still holds go while this renderer is whole.
+  commands_.clear();
   // Free this renderer's copies of every picture still alive before the SDL renderer goes.
   for (Texture* t : copies_) {
     auto** link = reinterpret_cast<GpuCopy**>(&t->gpu);
