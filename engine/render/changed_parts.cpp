@@ -245,6 +245,17 @@ void Renderer::drawNoted() {
   commandIdx_.clear();
 }
 
+void Renderer::drawCommand(const SoftCommand& cmd) {
+  if (cmd.clear) {
+    softClear(cmd.colour);
+    return;
+  }
+  clips_.clear();
+  if (cmd.clipped) clips_.push_back(cmd.clip);
+  softDraw(cmd.texture.get(), commandVerts_.data() + cmd.v0, cmd.nv, commandIdx_.data() + cmd.i0,
+           cmd.ni, cmd.blend);
+}
+
 bool Renderer::drawNotedLayer(bool keepPremultiplied) {
   SoftLayer& l = softLayers_[size_t(softStack_.back())];
   // The picture shows this very drawing already (made so last frame, changed by nothing since).
@@ -257,17 +268,7 @@ bool Renderer::drawNotedLayer(bool keepPremultiplied) {
   } else {
     drawingLayer_ = true;
     savedClips_ = clips_;
-    for (size_t i = l.firstCommand; i < commands_.size(); ++i) {
-      const SoftCommand& cmd = commands_[i];
-      if (cmd.clear) {
-        softClear(cmd.colour);
-        continue;
-      }
-      clips_.clear();
-      if (cmd.clipped) clips_.push_back(cmd.clip);
-      softDraw(cmd.texture.get(), commandVerts_.data() + cmd.v0, cmd.nv,
-               commandIdx_.data() + cmd.i0, cmd.ni, cmd.blend);
-    }
+    for (size_t i = l.firstCommand; i < commands_.size(); ++i) drawCommand(commands_[i]);
     clips_ = savedClips_;
     flushShade();
     drawingLayer_ = false;
@@ -285,17 +286,8 @@ void Renderer::drawNotedIn(const soft::PixelRect& r) {
   view_ = r;
   runTex_ = nullptr;
   runMode_ = -1;
-  for (const SoftCommand& cmd : commands_) {
-    if (soft::intersect(cmd.box, r).empty()) continue;
-    if (cmd.clear) {
-      softClear(cmd.colour);
-      continue;
-    }
-    clips_.clear();
-    if (cmd.clipped) clips_.push_back(cmd.clip);
-    softDraw(cmd.texture.get(), commandVerts_.data() + cmd.v0, cmd.nv, commandIdx_.data() + cmd.i0,
-             cmd.ni, cmd.blend);
-  }
+  for (const SoftCommand& cmd : commands_)
+    if (!soft::intersect(cmd.box, r).empty()) drawCommand(cmd);
   // This part's clear and stacked shades are drawn before the next part.
   flushShade();
   clips_.clear();

@@ -174,6 +174,9 @@ class Renderer : public DrawContext {
   // Draws the noted drawing where its tiles changed since the last frame drawn.
   void drawNoted();
   void drawNotedIn(const soft::PixelRect& r);
+  // Does one noted drawing, with its clip, into the current target.
+  struct SoftCommand;
+  void drawCommand(const SoftCommand& cmd);
   // Draws the drawing noted into the innermost layer, unless its picture shows exactly that
   // already (then true: the picture is as it was).
   bool drawNotedLayer(bool keepPremultiplied);
