@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/texture.h"
 #include "engine/render/draw_context.h"
@@ -100,13 +101,18 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
     x0 = std::max(x0, mx0), y0 = std::max(y0, my0), x1 = std::min(x1, mx1), y1 = std::min(y1, my1);
   }
   if (x0 >= x1 || y0 >= y1) return;
+  // Whole pixels kept or cleared by a mask word, without branches, so that the loop vectorises.
+  const uint32_t threshold = threshold_, flip = inverted_ ? ~0u : 0u;
   for (int y = y0; y < y1; ++y) {
     auto* c = static_cast<uint8_t*>(cs->pixels) + size_t(y) * size_t(cs->pitch) + size_t(x0) * 4;
     auto* m =
         static_cast<const uint8_t*>(ms->pixels) + size_t(y) * size_t(ms->pitch) + size_t(x0) * 4;
-    for (int x = x0; x < x1; ++x, c += 4, m += 4) {
-      bool inside = m[3] > threshold_;
-      if (inside == inverted_) c[0] = c[1] = c[2] = c[3] = 0;
+    for (int i = 0; i < x1 - x0; ++i) {
+      uint32_t cw;
+      std::memcpy(&cw, c + size_t(i) * 4, 4);
+      const uint32_t inside = m[size_t(i) * 4 + 3] > threshold ? ~0u : 0u;
+      cw &= inside ^ flip;
+      std::memcpy(c + size_t(i) * 4, &cw, 4);
     }
   }
   content->markChanged();
