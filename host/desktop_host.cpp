@@ -696,9 +696,8 @@ bool DesktopHost::drawFrame(const std::string& captureFile) {
     for (eng::Vec2 p : markers_) {
       const float x = p.x * w / 1136.0f, y = h - p.y * h / 640.0f, radius = h * 0.04f;
       drawFingerMarker(r, x, y, radius);
-      if (!window_)
-        renderer_->outputDrawnOver(int(x - radius) - 2, int(y - radius) - 2, int(x + radius) + 2,
-                                   int(y + radius) + 2);
+      renderer_->outputDrawnOver(int(x - radius) - 2, int(y - radius) - 2, int(x + radius) + 2,
+                                 int(y + radius) + 2);
     }
   }
   SDL_RenderFlush(r);

@@ -56,6 +56,7 @@ void Renderer::setRedrawChangesOnly(bool on) {
 }
 
 void Renderer::outputDrawnOver(int x0, int y0, int x1, int y1) {
+  if (!changesOnly_) return;  // every frame draws all of it anyway
   const soft::PixelRect r = soft::intersect({x0, y0, x1, y1}, {0, 0, pw_, ph_});
   if (!r.empty()) drawnOver_.push_back(r);
 }
@@ -85,9 +86,8 @@ uint64_t Renderer::digestOf(Texture* texture, const Vertex* v, int nv, const int
   uint64_t d = 0x7069637475726500ull;
   if (texture) {
     // A layer's picture is made anew every frame: what it shows is what was drawn into it.
-    const GpuCopy* c = static_cast<const GpuCopy*>(texture->gpu);
-    while (c && c->owner != this) c = c->next;
-    if (c && c->layer)
+    const GpuCopy* c = copyOf(texture);
+    if (c->layer)
       d = mix(mix(d, c->layerDigest), c->premultipliedLayer);
     else
       d = mix(mix(d, texture->serial()), texture->version());

@@ -97,13 +97,15 @@ void RenderTexture::visitNode(Node* node) {
     // A lone sprite draws inside its picture's quad (a pixel around it for the rounding).
     const Size ts = sprite->texture()->size();
     const Rect r = node->nodeToParent().applyRect(Rect(0, 0, ts.width, ts.height));
+    // Corners far away count as just beyond the picture; one not a number, as anywhere.
+    auto pixel = [](float f) { return int(std::clamp(f, -1e6f, 1e6f)); };
     const float h = float(s->h);
-    if (std::isfinite(r.minX()) && std::isfinite(r.maxX()) && std::isfinite(r.minY()) &&
-        std::isfinite(r.maxY()) && std::abs(r.minX()) < 1e6f && std::abs(r.maxX()) < 1e6f &&
-        std::abs(r.minY()) < 1e6f && std::abs(r.maxY()) < 1e6f) {
-      premultiplyAlso({int(std::floor(r.minX())) - 1, int(std::floor(h - r.maxY())) - 1,
-                       int(std::ceil(r.maxX())) + 1, int(std::ceil(h - r.minY())) + 1});
-    }
+    if (r.minX() == r.minX() && r.maxX() == r.maxX() && r.minY() == r.minY() &&
+        r.maxY() == r.maxY())
+      premultiplyAlso({pixel(std::floor(r.minX())) - 1, pixel(std::floor(h - r.maxY())) - 1,
+                       pixel(std::ceil(r.maxX())) + 1, pixel(std::ceil(h - r.minY())) + 1});
+    else
+      premultiplyAlso({0, 0, s->w, s->h});
   } else {
     premultiplyAlso({0, 0, s->w, s->h});  // anything else may draw anywhere
   }

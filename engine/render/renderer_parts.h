@@ -29,6 +29,8 @@ struct GpuCopy {
   // opaqueVersion: the version opaque and uniform were found for, once it was drawn a second
   // time (opaqueSeenVersion: drawn once, both taken as false).
   uint32_t softPremultVersion = 0, opaqueVersion = 0, opaqueSeenVersion = 0;
+  // The frame of a version's first draw: drawn again in that frame (another changed part of the
+  // output), the version still does without its scans.
   uint64_t opaqueSeenFrame = 0, runsSeenFrame = 0;
   bool opaque = false, layer = false;
   // A layer picture handed out with its pixels still premultiplied (popLayerPremultiplied).
