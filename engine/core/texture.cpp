@@ -107,6 +107,30 @@ SDL_Surface* Texture::allPixels() {
   return surface_;
 }
 
+void Texture::markChanged(TexelBox part) {
+  auto coord = [](int v) { return int16_t(std::clamp(v, 0, kAnywhere)); };
+  ++version_;
+  changes_[version_ % kChangesKept] = {coord(part.x0), coord(part.y0), coord(part.x1),
+                                       coord(part.y1)};
+}
+
+bool Texture::changedSince(uint32_t since, TexelBox& part) const {
+  part = {};
+  if (since >= version_) return true;
+  if (version_ - since > kChangesKept) return false;
+  const int w = surface_ ? surface_->w : 0, h = surface_ ? surface_->h : 0;
+  for (uint32_t v = since + 1; v != version_ + 1; ++v) {
+    const Change& c = changes_[v % kChangesKept];
+    const TexelBox b{std::max(int(c.x0), 0), std::max(int(c.y0), 0), std::min(int(c.x1), w),
+                     std::min(int(c.y1), h)};
+    if (b.empty()) continue;
+    part = part.empty() ? b
+                        : TexelBox{std::min(part.x0, b.x0), std::min(part.y0, b.y0),
+                                   std::max(part.x1, b.x1), std::max(part.y1, b.y1)};
+  }
+  return true;
+}
+
 Texture* Texture::fromFile(const std::string& fullPath, float pixelsPerPoint) {
   SDL_Surface* s = IMG_Load(fullPath.c_str());
   if (!s) return nullptr;

@@ -69,7 +69,19 @@ class Texture : public RefCounted {
   uint32_t version() const { return version_; }
   // The facts of the pixels as decoded, while they are unchanged; else null.
   const PictureFacts* facts() const { return version_ == 1 ? facts_.get() : nullptr; }
-  void markChanged() { ++version_; }
+  // Texels of the surface, x0 <= x < x1, y0 <= y < y1, rows from the top.
+  struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+  };
+  // Any of the pixels changed.
+  void markChanged() { markChanged({0, 0, kAnywhere, kAnywhere}); }
+  // Only the pixels within part changed (a brush dab on a canvas).
+  void markChanged(TexelBox part);
+  // The texels that changed since the picture was at version `since` (within the surface;
+  // empty when none did); false when that is not known (too many changes ago), and any may
+  // have.
+  bool changedSince(uint32_t since, TexelBox& part) const;
   // This picture's own number for the run: unlike its address, never shared with a later one.
   uint64_t serial() const { return serial_; }
   // Renderer-side data (the GPU copy); released through the hook when the texture dies.
@@ -87,6 +99,14 @@ class Texture : public RefCounted {
   std::string name_;
   std::shared_ptr<const PictureFacts> facts_;
   uint32_t version_ = 1;
+  // The parts the last kChangesKept changes made, the one making version v at v % kChangesKept
+  // (in 16 bits each: pictures are far smaller than 32767 texels a side).
+  static constexpr int kAnywhere = 0x7fff;
+  static constexpr uint32_t kChangesKept = 8;
+  struct Change {
+    int16_t x0, y0, x1, y1;
+  };
+  Change changes_[kChangesKept] = {};
   uint64_t serial_ = nextSerial();
   static uint64_t nextSerial();
 };

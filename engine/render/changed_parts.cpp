@@ -4,11 +4,14 @@
 // popped (its picture is needed then), unless the picture already shows that very drawing: made
 // from the same drawing last frame and changed by nothing since. At endFrame each 32-pixel tile
 // of the output gets a digest of everything drawn over it, in order: the picture (its serial
-// number and version; for a layer's picture, the digest of what was drawn into it), the blend,
-// the clip and every vertex and index. A tile whose digest equals the last frame's holds the
-// right pixels already, since the frame starts from a clear and the rasterizer's pixels follow
-// from what it is given alone. The changed tiles are drawn, merged into a few rectangles, each
-// with the whole noted drawing limited to it.
+// number; for a layer's picture, also the digest of what was drawn into it), the blend, the
+// clip and every vertex and index. A tile whose digest equals the last frame's holds the right
+// pixels already, since the frame starts from a clear and the rasterizer's pixels follow from
+// what it is given alone, unless a picture drawn over it changed: a picture knows the texels its
+// last few changes made, and the tiles those show in count as changed too (all of a drawing's
+// tiles when that is not known). The changed tiles are drawn, merged into a few rectangles, each
+// with the whole noted drawing limited to it. A layer of the same drawing as last frame is drawn
+// again the same way, only where the pictures drawn into it changed.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -79,18 +82,31 @@ void Renderer::layerEdited(Texture* picture, Texture* using_, uint64_t how) {
   GpuCopy* c = copyOf(picture);
   if (!c->layer) return;
   c->layerDigest = mix(mix(c->layerDigest, using_ ? copyOf(using_)->layerDigest : 0), how);
+  // The edit belongs to the picture kept for the next frame.
+  for (SoftLayer& l : softLayers_)
+    if (l.picture.get() == picture) l.shownVersion = picture->version();
+}
+
+void Renderer::layerDependsOn(Texture* picture, uint64_t how) {
+  if (!out_ || softStack_.empty()) return;
+  uint64_t d = mix(0x75736573ull, how);
+  if (picture) {
+    const GpuCopy* c = copyOf(picture);
+    d = mix(mix(mix(d, picture->serial()), picture->version()), c->layerDigest);
+  }
+  SoftLayer& l = softLayers_[size_t(softStack_.back())];
+  l.digest = mix(l.digest, d);
 }
 
 uint64_t Renderer::digestOf(Texture* texture, const Vertex* v, int nv, const int* idx, int ni,
                             BlendFunc blend, bool clipped, const soft::PixelRect& clip) {
   uint64_t d = 0x7069637475726500ull;
   if (texture) {
-    // A layer's picture is made anew every frame: what it shows is what was drawn into it.
-    const GpuCopy* c = copyOf(texture);
-    if (c->layer)
+    // What a layer's picture shows is what was drawn into it. Changes of a picture's pixels
+    // are found from the picture itself (changedPixels).
+    d = mix(d, texture->serial());
+    if (const GpuCopy* c = copyOf(texture); c->layer)
       d = mix(mix(d, c->layerDigest), c->premultipliedLayer);
-    else
-      d = mix(mix(d, texture->serial()), texture->version());
   }
   d = mix(d, uint64_t(blend.src) | uint64_t(blend.dst) << 16 | uint64_t(clipped) << 32);
   d = mix(d, packed(clip));
@@ -168,14 +184,25 @@ void Renderer::drawNoted() {
         t = mix(t, cmd.digest);
       }
   }
-  // Tiles something else drew over since are changed whatever their digests.
+  // Tiles something else drew over since, and those where a picture drawn shows changes since
+  // the last frame, are changed whatever their digests.
   const bool compare = !redrawAll_ && lastTileDigests_.size() == tiles;
   if (compare)
-    for (const soft::PixelRect& r : drawnOver_)
-      for (int ty = r.y0 / kRedrawTile; ty <= (r.y1 - 1) / kRedrawTile; ++ty)
-        for (int tx = r.x0 / kRedrawTile; tx <= (r.x1 - 1) / kRedrawTile; ++tx)
-          lastTileDigests_[size_t(ty) * size_t(tw) + size_t(tx)] ^= 1;
+    for (const soft::PixelRect& r : drawnOver_) markTilesChanged(r);
   drawnOver_.clear();
+  for (const SoftCommand& cmd : commands_) {
+    if (!cmd.texture) continue;
+    GpuCopy* c = copyOf(cmd.texture.get());
+    const uint32_t version = cmd.texture->version();
+    if (c->outFrame != frame_) {
+      c->outPrevVersion = c->outVersion, c->outPrevFrame = c->outFrame;
+      c->outVersion = version, c->outFrame = frame_;
+    }
+    // Drawn last frame too (else the digests differ where it is drawn now).
+    if (compare && c->outPrevFrame == lastNotedFrame_ && c->outPrevVersion != version)
+      markTilesChanged(changedPixels(cmd, c->outPrevVersion));
+  }
+  lastNotedFrame_ = frame_;
   size_t changed = 0;
   for (size_t i = 0; i < tiles; ++i) changed += !compare || tileDigests_[i] != lastTileDigests_[i];
 
@@ -245,6 +272,68 @@ void Renderer::drawNoted() {
   commandIdx_.clear();
 }
 
+void Renderer::markTilesChanged(const soft::PixelRect& part) {
+  const soft::PixelRect r = soft::intersect(part, {0, 0, pw_, ph_});
+  if (r.empty() || lastTileDigests_.size() != tileDigests_.size()) return;
+  const int tw = (pw_ + kRedrawTile - 1) / kRedrawTile;
+  for (int ty = r.y0 / kRedrawTile; ty <= (r.y1 - 1) / kRedrawTile; ++ty)
+    for (int tx = r.x0 / kRedrawTile; tx <= (r.x1 - 1) / kRedrawTile; ++tx) {
+      const size_t i = size_t(ty) * size_t(tw) + size_t(tx);
+      lastTileDigests_[i] = ~tileDigests_[i];
+    }
+}
+
+bool Renderer::pixelsShowing(const SoftCommand& cmd, const Texture::TexelBox& part,
+                             soft::PixelRect& out) const {
+  out = {};
+  if (part.empty()) return true;
+  const SDL_Surface* s = cmd.texture ? cmd.texture->surface() : nullptr;
+  // Told for one quad (a sprite, a layer drawn back): its picture lies on it affinely.
+  if (!s || cmd.nv != 4 || cmd.ni != 6) return false;
+  const Vertex* v = commandVerts_.data() + cmd.v0;
+  const int* ix = commandIdx_.data() + cmd.i0;
+  double X[4], Y[4], U[4], V[4];
+  for (int k = 0; k < 4; ++k) {
+    X[k] = double(v[k].x) * sx_, Y[k] = (double(canvas_.height) - v[k].y) * sy_;
+    U[k] = double(v[k].u) * s->w, V[k] = double(v[k].v) * s->h;
+  }
+  // The map from texels to pixels the first triangle gives...
+  const int a = ix[0], b = ix[1], c = ix[2];
+  const double du1 = U[b] - U[a], dv1 = V[b] - V[a], du2 = U[c] - U[a], dv2 = V[c] - V[a];
+  const double det = du1 * dv2 - du2 * dv1;
+  if (!(std::abs(det) > 1e-9)) return false;
+  const double dx1 = X[b] - X[a], dy1 = Y[b] - Y[a], dx2 = X[c] - X[a], dy2 = Y[c] - Y[a];
+  const double xu = (dx1 * dv2 - dx2 * dv1) / det, xv = (dx2 * du1 - dx1 * du2) / det;
+  const double yu = (dy1 * dv2 - dy2 * dv1) / det, yv = (dy2 * du1 - dy1 * du2) / det;
+  auto mapX = [&](double u, double w) { return X[a] + xu * (u - U[a]) + xv * (w - V[a]); };
+  auto mapY = [&](double u, double w) { return Y[a] + yu * (u - U[a]) + yv * (w - V[a]); };
+  // ... holds for every corner.
+  for (int k = 0; k < 4; ++k)
+    if (!(std::abs(mapX(U[k], V[k]) - X[k]) < 0.01 && std::abs(mapY(U[k], V[k]) - Y[k]) < 0.01))
+      return false;
+  // A texel more around the part, for the rounding of the texel each pixel reads.
+  const double u0 = part.x0 - 1, u1 = part.x1 + 1, w0 = part.y0 - 1, w1 = part.y1 + 1;
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const auto& [u, w] : {std::pair{u0, w0}, {u1, w0}, {u0, w1}, {u1, w1}}) {
+    const double x = mapX(u, w), y = mapY(u, w);
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
+    return false;
+  auto pixel = [](double f) { return int(std::clamp(f, -1e6, 1e6)); };
+  out = soft::intersect(cmd.box, {pixel(std::floor(x0)) - 1, pixel(std::floor(y0)) - 1,
+                                  pixel(std::ceil(x1)) + 1, pixel(std::ceil(y1)) + 1});
+  if (out.empty()) out = {};
+  return true;
+}
+
+soft::PixelRect Renderer::changedPixels(const SoftCommand& cmd, uint32_t since) const {
+  Texture::TexelBox part;
+  soft::PixelRect r;
+  if (!cmd.texture->changedSince(since, part) || !pixelsShowing(cmd, part, r)) return cmd.box;
+  return r;
+}
+
 void Renderer::drawCommand(const SoftCommand& cmd) {
   if (cmd.clear) {
     softClear(cmd.colour);
@@ -256,22 +345,48 @@ void Renderer::drawCommand(const SoftCommand& cmd) {
            cmd.ni, cmd.blend);
 }
 
-bool Renderer::drawNotedLayer(bool keepPremultiplied) {
+soft::PixelRect Renderer::drawNotedLayer(bool keepPremultiplied) {
   SoftLayer& l = softLayers_[size_t(softStack_.back())];
-  // The picture shows this very drawing already (made so last frame, changed by nothing since).
+  const size_t n = commands_.size() - l.firstCommand;
+  const soft::PixelRect all{0, 0, pw_, ph_};
+  // The picture shows this very drawing already (made so last frame, changed by nothing since
+  // but what the pictures drawn into it changed).
   const bool same = l.shownDigest != 0 && l.shownDigest == l.digest &&
                     l.shownPremultiplied == keepPremultiplied &&
-                    l.picture->version() == l.shownVersion;
+                    l.picture->version() == l.shownVersion && l.versions.size() == n;
+  soft::PixelRect part = all;
   if (same) {
+    part = {};
+    for (size_t i = 0; i < n && part.x1 - part.x0 < pw_; ++i) {
+      const SoftCommand& cmd = commands_[l.firstCommand + i];
+      if (!cmd.texture || cmd.texture->version() == l.versions[i]) continue;
+      const soft::PixelRect r = changedPixels(cmd, l.versions[i]);
+      if (r.empty()) continue;
+      part = part.empty() ? r
+                          : soft::PixelRect{std::min(part.x0, r.x0), std::min(part.y0, r.y0),
+                                            std::max(part.x1, r.x1), std::max(part.y1, r.y1)};
+    }
+  }
+  if (same) {
+    // Kept outside the part: drawing there again starts from a clear of that part alone.
     l.dirty = l.heldDirty;
-    l.clearDue = {};
-  } else {
+    l.clearDue = soft::intersect(l.heldDirty, part);
+    if (l.clearDue.empty()) l.clearDue = {};
+  }
+  if (!part.empty()) {
     drawingLayer_ = true;
+    layerView_ = part;
     savedClips_ = clips_;
     for (size_t i = l.firstCommand; i < commands_.size(); ++i) drawCommand(commands_[i]);
     clips_ = savedClips_;
     flushShade();
+    layerView_ = all;
     drawingLayer_ = false;
+  }
+  l.versions.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const SoftCommand& cmd = commands_[l.firstCommand + i];
+    l.versions[i] = cmd.texture ? cmd.texture->version() : 0;
   }
   // Its drawing is done with: the frame's noted drawing goes on from where it was.
   if (l.firstCommand < commands_.size()) {
@@ -279,7 +394,7 @@ bool Renderer::drawNotedLayer(bool keepPremultiplied) {
     commandIdx_.resize(size_t(commands_[l.firstCommand].i0));
     commands_.resize(l.firstCommand);
   }
-  return same;
+  return part;
 }
 
 void Renderer::drawNotedIn(const soft::PixelRect& r) {

@@ -59,25 +59,32 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
     float y0 = std::max(stencilBox.minY(), 0.0f), y1 = std::min(stencilBox.maxY(), cs.height);
     if (!(x1 > x0 && y1 > y0)) return;
   }
+  // The mask first: the content is cut by it, so a content layer kept from the last frame is
+  // right only while the mask is the same.
+  ctx.pushLayer();
+  stencil_->visit(ctx, stencilParent);
+  Texture* mask = ctx.popLayerPremultiplied();
+  if (!mask) return;
+  Rect covered = ctx.lastLayerBounds();
+  // Only where the stencil drew can anything pass.
+  if (!inverted_ && (covered.size.width <= 0 || covered.size.height <= 0)) return;
+  const uint64_t how = uint64_t(threshold_) | uint64_t(inverted_) << 8;
+
   ctx.pushLayer();
   if (limit) ctx.pushClipRect(stencilBox);
   Node::visit(ctx, parentWorld);
   if (limit) ctx.popClipRect();
+  ctx.layerDependsOn(mask, how);
   // Both layers stay premultiplied: the mask is read only for its alpha, the content's cleared
   // pixels are zero either way, and a premultiplied layer draws as its straight picture would
   // without a pass turning it back first.
   Texture* content = ctx.popLayerPremultiplied();
   if (!content) return;
   // Outside the part the content drew into, its picture is transparent: nothing to show, and
-  // nothing to mask.
+  // nothing to mask. Outside the part drawn this frame it is cut already.
   Rect drawn = ctx.lastLayerBounds();
   if (drawn.size.width <= 0 || drawn.size.height <= 0) return;
-
-  ctx.pushLayer();
-  stencil_->visit(ctx, stencilParent);
-  Texture* mask = ctx.popLayerPremultiplied();
-  if (!mask) return;
-  Rect covered = ctx.lastLayerBounds();
+  Rect redrawn = ctx.lastLayerRedrawn();
 
   SDL_Surface* cs = content->surface();
   SDL_Surface* ms = mask->surface();
@@ -94,29 +101,34 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
   int x0, y0, x1, y1;
   pixels(drawn, x0, y0, x1, y1);
   if (!inverted_) {
-    // Only where the stencil drew can anything pass.
-    if (covered.size.width <= 0 || covered.size.height <= 0) return;
     int mx0, my0, mx1, my1;
     pixels(covered, mx0, my0, mx1, my1);
     x0 = std::max(x0, mx0), y0 = std::max(y0, my0), x1 = std::min(x1, mx1), y1 = std::min(y1, my1);
   }
   if (x0 >= x1 || y0 >= y1) return;
-  // Whole pixels kept or cleared by a mask word, without branches, so that the loop vectorises.
-  const uint32_t threshold = threshold_, flip = inverted_ ? ~0u : 0u;
-  for (int y = y0; y < y1; ++y) {
-    auto* c = static_cast<uint8_t*>(cs->pixels) + size_t(y) * size_t(cs->pitch) + size_t(x0) * 4;
-    auto* m =
-        static_cast<const uint8_t*>(ms->pixels) + size_t(y) * size_t(ms->pitch) + size_t(x0) * 4;
-    for (int i = 0; i < x1 - x0; ++i) {
-      uint32_t cw;
-      std::memcpy(&cw, c + size_t(i) * 4, 4);
-      const uint32_t inside = m[size_t(i) * 4 + 3] > threshold ? ~0u : 0u;
-      cw &= inside ^ flip;
-      std::memcpy(c + size_t(i) * 4, &cw, 4);
+  // Whole pixels kept or cleared by a mask word, without branches, so that the loop vectorises;
+  // only in the part drawn again.
+  int rx0, ry0, rx1, ry1;
+  pixels(redrawn, rx0, ry0, rx1, ry1);
+  rx0 = std::max(rx0, x0), ry0 = std::max(ry0, y0), rx1 = std::min(rx1, x1),
+  ry1 = std::min(ry1, y1);
+  if (rx0 < rx1 && ry0 < ry1) {
+    const uint32_t threshold = threshold_, flip = inverted_ ? ~0u : 0u;
+    for (int y = ry0; y < ry1; ++y) {
+      auto* c = static_cast<uint8_t*>(cs->pixels) + size_t(y) * size_t(cs->pitch) + size_t(rx0) * 4;
+      auto* m =
+          static_cast<const uint8_t*>(ms->pixels) + size_t(y) * size_t(ms->pitch) + size_t(rx0) * 4;
+      for (int i = 0; i < rx1 - rx0; ++i) {
+        uint32_t cw;
+        std::memcpy(&cw, c + size_t(i) * 4, 4);
+        const uint32_t inside = m[size_t(i) * 4 + 3] > threshold ? ~0u : 0u;
+        cw &= inside ^ flip;
+        std::memcpy(c + size_t(i) * 4, &cw, 4);
+      }
     }
+    content->markChanged({rx0, ry0, rx1, ry1});
   }
-  content->markChanged();
-  ctx.layerEdited(content, mask, uint64_t(threshold_) | uint64_t(inverted_) << 8);
+  ctx.layerEdited(content, mask, how);
   // Draws just that part of the picture, where it lies on the canvas.
   float u0 = float(x0) / float(cs->w), u1 = float(x1) / float(cs->w);
   float v0 = float(y0) / float(cs->h), v1 = float(y1) / float(cs->h);

@@ -29,6 +29,11 @@ Rect DrawContext::lastLayerBounds() const {
   return {0, 0, s.width, s.height};
 }
 
+Rect DrawContext::lastLayerRedrawn() const {
+  Size s = canvasSize();
+  return {0, 0, s.width, s.height};
+}
+
 void DrawContext::fillCanvas(Color4B c) {
   Size s = canvasSize();
   drawQuad(nullptr, Rect(0, 0, s.width, s.height), c);

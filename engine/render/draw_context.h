@@ -54,6 +54,15 @@ class DrawContext {
   virtual void layerEdited(Texture* picture, Texture* using_, uint64_t how) {
     (void)picture, (void)using_, (void)how;
   }
+  // The canvas rectangle of the picture popLayer last returned that was drawn this frame:
+  // outside it the picture is as it was when handed out last frame, edits included (the whole
+  // canvas when the context does not keep layer pictures from one frame to the next). Only a
+  // layer popped in the same place of a frame as it was the frame before keeps anything.
+  virtual Rect lastLayerRedrawn() const;
+  // Tells the context that the innermost layer's picture will be edited using `picture` (a
+  // layer picture handed out this frame) in a way `how` stands for: whenever that picture
+  // changes, the layer is drawn whole, as an edit of its kept part would not be redone.
+  virtual void layerDependsOn(Texture* picture, uint64_t how) { (void)picture, (void)how; }
 
   // Limits drawing to the axis-aligned canvas rectangle r (points, y up) intersected with the
   // current limit, until the matching popClipRect. The limit holds inside offscreen layers

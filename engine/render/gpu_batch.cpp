@@ -169,7 +169,7 @@ void Renderer::gpuPushLayer() {
 }
 
 Texture* Renderer::gpuPopLayer() {
-  lastLayerBounds_ = {0, 0, canvas_.width, canvas_.height};
+  lastLayerBounds_ = lastLayerRedrawn_ = {0, 0, canvas_.width, canvas_.height};
   if (readbacksUsed_ == readbacks_.size()) readbacks_.emplace_back();
   Ptr<Texture>& slot = readbacks_[readbacksUsed_++];
   if (!slot || slot->width() != pw_ || slot->height() != ph_)

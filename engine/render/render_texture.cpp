@@ -125,7 +125,8 @@ void RenderTexture::end() {
     SDL_Surface* s = texture_->surface();
     unpremultiplyPixels(at(s, p.x0, p.y0), s->pitch, p.x1 - p.x0, p.y1 - p.y0);
   }
-  texture_->markChanged();
+  // The capture drew nowhere else: whatever it drew over was turned first.
+  texture_->markChanged({p.x0, p.y0, p.x1, p.y1});
 }
 
 void RenderTexture::renderNow(Node* node, bool clearFirst) {

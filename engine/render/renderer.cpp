@@ -100,7 +100,7 @@ Renderer::Renderer(SDL_Renderer* r, SDL_Surface* ownSurface, SDL_Surface* drawSu
                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD)) == 0;
   if (probe) SDL_DestroyTexture(probe);
   refreshOutputSize();
-  lastLayerBounds_ = {0, 0, canvas_.width, canvas_.height};
+  lastLayerBounds_ = lastLayerRedrawn_ = {0, 0, canvas_.width, canvas_.height};
   clips_.reserve(16);
   if (out_) {
     softVerts_.reserve(4096);
@@ -200,7 +200,7 @@ void Renderer::refreshOutputSize() {
   }
   pw_ = w;
   ph_ = h;
-  view_ = {0, 0, w, h};
+  view_ = layerView_ = {0, 0, w, h};
   sx_ = float(pw_) / canvas_.width;
   sy_ = float(ph_) / canvas_.height;
 }

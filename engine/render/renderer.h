@@ -110,6 +110,8 @@ class Renderer : public DrawContext {
   Texture* popLayerPremultiplied() override;
   Rect lastLayerBounds() const override;
   void layerEdited(Texture* picture, Texture* using_, uint64_t how) override;
+  Rect lastLayerRedrawn() const override { return lastLayerRedrawn_; }
+  void layerDependsOn(Texture* picture, uint64_t how) override;
   void pushClipRect(Rect canvasRect) override;
   void popClipRect() override;
 
@@ -153,6 +155,9 @@ class Renderer : public DrawContext {
     uint32_t shownVersion = 0;
     bool shownPremultiplied = false;
     soft::PixelRect heldDirty;
+    // The versions of the pictures the shown drawing drew, command by command (0: none): where
+    // one changed since, only the part its changes show through is drawn again.
+    std::vector<uint32_t> versions;
   };
 
   void refreshOutputSize();
@@ -177,9 +182,17 @@ class Renderer : public DrawContext {
   // Does one noted drawing, with its clip, into the current target.
   struct SoftCommand;
   void drawCommand(const SoftCommand& cmd);
-  // Draws the drawing noted into the innermost layer, unless its picture shows exactly that
-  // already (then true: the picture is as it was).
-  bool drawNotedLayer(bool keepPremultiplied);
+  // Draws the drawing noted into the innermost layer where its picture does not show it already;
+  // the part drawn (empty: the picture is as it was).
+  soft::PixelRect drawNotedLayer(bool keepPremultiplied);
+  // The pixels of the target a noted drawing shows part of its picture's texels in (within its
+  // box); false when that cannot be told (any of its box may).
+  bool pixelsShowing(const SoftCommand& cmd, const Texture::TexelBox& part,
+                     soft::PixelRect& out) const;
+  // What of a noted drawing's pixels changed since its picture was at version `since`.
+  soft::PixelRect changedPixels(const SoftCommand& cmd, uint32_t since) const;
+  // Tiles of the output drawn again this frame whatever their digests.
+  void markTilesChanged(const soft::PixelRect& r);
   // Clears what the innermost layer still has to clear (SoftLayer::clearDue).
   void flushLayerClear();
   void softPushLayer();
@@ -266,8 +279,12 @@ class Renderer : public DrawContext {
   };
   std::vector<soft::PixelRect> redrawRects_, drawnOver_;
   std::vector<OpenRun> openRuns_, nextOpenRuns_;
-  // Where the output is drawn now: all of it, or one changed part while noted drawing is done.
-  soft::PixelRect view_;
+  // Where the output is drawn now: all of it, or one changed part while noted drawing is done;
+  // where the innermost layer is (all of it, or the part its picture does not show yet).
+  soft::PixelRect view_, layerView_;
+  Rect lastLayerRedrawn_;
+  // The frame the output's noted drawing was last done in.
+  uint64_t lastNotedFrame_ = 0;
   double redrawnShare_ = 1;
   // Counts frames, so that a picture drawn in several parts of one frame counts as drawn once.
   uint64_t frame_ = 0;

@@ -37,6 +37,10 @@ struct GpuCopy {
   bool premultipliedLayer = false;
   // A layer picture's digest of what made its pixels this frame (drawing only what changed).
   uint64_t layerDigest = 0;
+  // The version drawn on the output in noted frame outFrame, and the one drawn before that (in
+  // outPrevFrame): what of it changed since the frame before is drawn again.
+  uint32_t outVersion = 0, outPrevVersion = 0;
+  uint64_t outFrame = 0, outPrevFrame = 0;
   // Whether every pixel is the same (a shade, a plain plate), and that pixel straight and
   // premultiplied: such a picture is drawn from one texel.
   bool uniform = false;

@@ -701,12 +701,20 @@ void Renderer::softClear(Color4B c) {
     return;
   }
   soft::PixelRect all{0, 0, cur_->w, cur_->h};
-  soft::fillRect(cur_, all, c);
-  if (!softStack_.empty()) {
-    SoftLayer& l = softLayers_[size_t(softStack_.back())];
-    l.dirty = c.a ? all : soft::PixelRect{};
-    l.clearDue = {};
+  if (softStack_.empty()) {
+    soft::fillRect(cur_, all, c);
+    return;
   }
+  // A layer drawn again in part only keeps its other pixels.
+  SoftLayer& l = softLayers_[size_t(softStack_.back())];
+  const soft::PixelRect part = soft::intersect(all, layerView_);
+  const bool whole = part.x0 == 0 && part.y0 == 0 && part.x1 == all.x1 && part.y1 == all.y1;
+  if (!part.empty()) soft::fillRect(cur_, part, c);
+  if (c.a)
+    l.dirty = all;
+  else if (whole)
+    l.dirty = {};
+  l.clearDue = {};
 }
 
 void Renderer::softPushLayer() {
@@ -719,6 +727,7 @@ void Renderer::softPushLayer() {
     l.picture = adoptTexture(new Texture(s, "layer"));
     l.dirty = {};
     l.shownDigest = 0;
+    l.versions.clear();
     if (l.picture->surface()) copyOf(l.picture.get())->layer = true;
   }
   // Outside its last dirty rectangle the picture is still transparent; inside, it is cleared
@@ -734,7 +743,9 @@ void Renderer::softPushLayer() {
 }
 
 Texture* Renderer::softPopLayer(bool keepPremultiplied) {
-  const bool asItWas = noting_ && !drawingLayer_ && drawNotedLayer(keepPremultiplied);
+  // Without noting, all of it was drawn as it came.
+  soft::PixelRect redrawn{0, 0, pw_, ph_};
+  if (noting_ && !drawingLayer_) redrawn = drawNotedLayer(keepPremultiplied);
   flushLayerClear();
   SoftLayer& l = softLayers_[size_t(softStack_.back())];
   softStack_.pop_back();
@@ -742,30 +753,30 @@ Texture* Renderer::softPopLayer(bool keepPremultiplied) {
   cur_ = softStack_.empty() ? out_ : softLayers_[size_t(softStack_.back())].picture->surface();
   SDL_Surface* s = l.picture->surface();
   if (!s) {
-    lastLayerBounds_ = {};
+    lastLayerBounds_ = lastLayerRedrawn_ = {};
     return l.picture.get();
   }
   // The layer holds premultiplied colour (blending onto transparent black); pictures are
   // straight, unless the caller draws it premultiplied.
   GpuCopy* copy = copyOf(l.picture.get());
-  if (!asItWas) {
-    if (!keepPremultiplied) soft::unpremultiplyRect(s, l.dirty);
+  if (!redrawn.empty()) {
+    if (!keepPremultiplied) soft::unpremultiplyRect(s, soft::intersect(l.dirty, redrawn));
     copy->premultipliedLayer = keepPremultiplied;
-    l.picture->markChanged();
+    l.picture->markChanged({redrawn.x0, redrawn.y0, redrawn.x1, redrawn.y1});
   }
   copy->layerDigest = l.digest;
   // Without noting, the digest stands for nothing drawn: what the picture shows is not known.
   l.shownDigest = noting_ && !drawingLayer_ ? l.digest : 0;
   l.shownVersion = l.picture->version();
   l.shownPremultiplied = keepPremultiplied;
-  if (l.dirty.empty()) {
-    lastLayerBounds_ = {};
-  } else {
-    float h = canvas_.height;
-    lastLayerBounds_ =
-        Rect(float(l.dirty.x0) / sx_, h - float(l.dirty.y1) / sy_,
-             float(l.dirty.x1 - l.dirty.x0) / sx_, float(l.dirty.y1 - l.dirty.y0) / sy_);
-  }
+  auto canvasRect = [&](const soft::PixelRect& r) {
+    if (r.empty()) return Rect();
+    const float h = canvas_.height;
+    return Rect(float(r.x0) / sx_, h - float(r.y1) / sy_, float(r.x1 - r.x0) / sx_,
+                float(r.y1 - r.y0) / sy_);
+  };
+  lastLayerBounds_ = canvasRect(l.dirty);
+  lastLayerRedrawn_ = canvasRect(redrawn);
   return l.picture.get();
 }
 
@@ -873,7 +884,7 @@ void Renderer::softDraw(Texture* texture, const Vertex* v, int nv, const int* id
   const soft::PixelRect all{0, 0, cur_->w, cur_->h};
   soft::Target tg{static_cast<uint8_t*>(cur_->pixels), cur_->pitch, all,
                   softStack_.empty() ? nullptr : &softLayers_[size_t(softStack_.back())].dirty,
-                  softStack_.empty() ? view_ : all};
+                  softStack_.empty() ? view_ : layerView_};
   if (!clips_.empty()) tg.clip = soft::intersect(tg.clip, clips_.back());
   if (tg.clip.empty() || soft::intersect(tg.clip, tg.view).empty()) return;
 

@@ -333,6 +333,47 @@ TEST_F(EngineTest, BackgroundPausesAndTheFirstStepAfterReturnCountsNoTime) {
   EXPECT_GT(Director::get().time(), t0);
 }
 
+// A picture knows which of its texels its last few changes made: the union since any of those
+// versions, within its pixels; nothing since the current one; not known from further back.
+TEST(TextureTest, KnowsWhatItsLastChangesChanged) {
+  Ptr<Texture> t(
+      make<Texture>(SDL_CreateRGBSurfaceWithFormat(0, 100, 50, 32, SDL_PIXELFORMAT_RGBA32)));
+  const uint32_t v0 = t->version();
+  t->markChanged({10, 5, 20, 15});
+  t->markChanged({-4, 40, 3, 90});   // partly outside: what lies within counts
+  t->markChanged({30, 30, 30, 40});  // no texels
+  const uint32_t v3 = t->version();
+  t->markChanged({50, 0, 60, 10});
+  struct Case {
+    uint32_t since;
+    bool known;
+    Texture::TexelBox part;
+  } cases[] = {
+      {v0, true, {0, 0, 60, 50}},  {v0 + 1, true, {0, 0, 60, 50}}, {v0 + 2, true, {50, 0, 60, 10}},
+      {v3, true, {50, 0, 60, 10}}, {t->version(), true, {}},       {t->version() + 1, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("since " + std::to_string(c.since));
+    Texture::TexelBox part{1, 2, 3, 4};
+    ASSERT_EQ(t->changedSince(c.since, part), c.known);
+    EXPECT_EQ(part.x0, c.part.x0);
+    EXPECT_EQ(part.y0, c.part.y0);
+    EXPECT_EQ(part.x1, c.part.x1);
+    EXPECT_EQ(part.y1, c.part.y1);
+  }
+  // A change of anything covers the whole picture; too many changes ago is not known.
+  const uint32_t before = t->version();
+  t->markChanged();
+  Texture::TexelBox part;
+  ASSERT_TRUE(t->changedSince(before, part));
+  EXPECT_EQ(part.x1 - part.x0, 100);
+  EXPECT_EQ(part.y1 - part.y0, 50);
+  for (int i = 0; i < 10; ++i) t->markChanged({0, 0, 1, 1});
+  EXPECT_FALSE(t->changedSince(before, part));
+  EXPECT_TRUE(t->changedSince(t->version() - 3, part));
+  EXPECT_EQ(part.x1, 1);
+}
+
 TEST_F(EngineTest, SpriteOfAMissingFileIsEmpty) {
   auto* s = Sprite::create("no such picture.png");
   scene->addChild(s);

@@ -1238,6 +1238,13 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedGivesThePixelsOfDrawingEverything) {
   auto* canvas = RenderTexture::create(300, 200);
   canvas->setPosition(450, 250);
   scene->addChild(canvas);
+  // The canvas shown again, turned and stretched by odd factors: only what its strokes change
+  // is drawn again, wherever that lands.
+  auto* turned = Sprite::createWithTexture(canvas->texture());
+  turned->setScale(1.37f, 0.81f);
+  turned->setRotation(-21);
+  turned->setPosition(620, 470);
+  scene->addChild(turned);
   auto* view = ScrollView::create({300, 200});
   view->setPosition(750, 40);
   view->setInnerContainerSize({300, 1000});
@@ -1261,6 +1268,29 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedGivesThePixelsOfDrawingEverything) {
   behind->setPosition(900, 480);
   window->addChild(behind);
   scene->addChild(window);
+  // A painting showing only on its picture's pixels, the picture changing now and then, inside
+  // another clipping node (a layer drawn into a layer); and painted waves (a mesh, not a quad).
+  auto* paint = RenderTexture::create(200, 160);
+  paint->setPosition(330, 560);
+  auto* outline = Sprite::createWithTexture(disc(60));
+  outline->setPosition(330, 560);
+  auto* painting = ClippingNode::create(outline);
+  painting->addChild(paint);
+  auto* frameStencil = Sprite::createWithTexture(solid(180, 90, {255, 255, 255, 255}));
+  frameStencil->setPosition(330, 570);
+  auto* frame = ClippingNode::create(frameStencil);
+  frame->addChild(painting);
+  scene->addChild(frame);
+  // (In a view of its own: the mesh covers the whole canvas.)
+  auto* paintedWaves = NodeGrid::create();
+  auto* wavy = Sprite::createWithTexture(paint->texture());
+  wavy->setPosition(110, 90);
+  paintedWaves->addChild(wavy);
+  paintedWaves->runAction(act::forever(act::waves(3, 10, 6, 1, 6, true, false)));
+  auto* pond = ScrollView::create({220, 180});
+  pond->setPosition(880, 250);
+  pond->addChild(paintedWaves);
+  scene->addChild(pond);
   auto* grid = NodeGrid::create();
   auto* water = Sprite::createWithTexture(solid(50, 20, {40, 120, 250, 200}));
   water->setScale(4);
@@ -1302,6 +1332,11 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedGivesThePixelsOfDrawingEverything) {
       dab->setPosition(float(f * 3), float(100 + (f % 5) * 10));
       canvas->renderNow(dab.get());
     }
+    if (f % 2 == 0) {
+      dab->setPosition(float(20 + (f * 7) % 170), float(20 + (f * 13) % 130));
+      paint->renderNow(dab.get());
+    }
+    if (f % 10 == 5) outline->setScale(f % 20 == 5 ? 0.8f : 1.0f);
     if (f == 30) view->setScrollOffset(-300);
     if (f >= 45 && f < 60) shade->setOpacity(uint8_t((f - 44) * 16));
     if (f == 60) shade->setOpacity(0);
@@ -1326,6 +1361,77 @@ TEST_F(RenderTest, DrawingOnlyWhatChangedGivesThePixelsOfDrawingEverything) {
   renderer->outputDrawnOver();
   shot();
   EXPECT_EQ(renderer->redrawnShareLastFrame(), 1.0);
+  // Two marks drawn over the same tile: that tile is drawn again.
+  shot();
+  renderer->outputDrawnOver(3, 3, 9, 9);
+  renderer->outputDrawnOver(5, 5, 12, 12);
+  shot();
+  EXPECT_GT(renderer->redrawnShareLastFrame(), 0.0);
+}
+
+// A painting as a child colours it: a canvas over the whole screen showing only on its picture's
+// pixels. A brush dab draws again only the few tiles around it, in the layers and on the output;
+// a frame without strokes draws nothing; a new picture (the mask) draws the painting again.
+// Every frame the pixels drawing everything gives.
+TEST_F(RenderTest, AStrokeDrawsAgainOnlyWhereItLands) {
+  auto everything = Renderer::createHeadless(kW, kH);
+  everything->setRedrawChangesOnly(false);
+  auto* back = Sprite::createWithTexture(quadrants(71, 40));
+  back->setScale(16);
+  back->setPosition(568, 320);
+  scene->addChild(back);
+  Ptr<Texture> round(disc(250)), plate(solid(900, 500, {255, 255, 255, 255}));
+  auto* outline = Sprite::createWithTexture(round.get());
+  outline->setPosition(568, 320);
+  auto* clip = ClippingNode::create(outline);
+  auto* canvas = RenderTexture::create(1136, 640);
+  canvas->setPosition(568, 320);
+  clip->addChild(canvas);
+  scene->addChild(clip);
+  Ptr<Sprite> dab(Sprite::createWithTexture(disc(10)));
+  dab->setColor({200, 40, 90});
+
+  auto same = [&] {
+    SurfacePtr got = shot();
+    everything->renderFrame();
+    SurfacePtr want(everything->readPixels());
+    return differingRows(got.get(), want.get());
+  };
+  auto stroke = [&](float x, float y) {
+    dab->setPosition(x, y);
+    canvas->renderNow(dab.get());
+  };
+  // (The first stroke gives the blank canvas all its pixels.)
+  stroke(40, 40);
+  ASSERT_EQ(same(), 0);
+  ASSERT_EQ(same(), 0);
+  EXPECT_EQ(renderer->redrawnShareLastFrame(), 0.0);
+  const double tile = double(Renderer::kRedrawTile * Renderer::kRedrawTile) / (kW * kH);
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE("dab " + std::to_string(i));
+    // Inside the picture, on its rim, and outside it (shows nothing, changes nothing seen).
+    stroke(float(400 + i * 25), float(300 + (i % 3) * 40));
+    if (i == 5) stroke(568 + 250, 320);
+    if (i == 7) stroke(40, 40);
+    ASSERT_EQ(same(), 0);
+    EXPECT_GT(renderer->redrawnShareLastFrame(), 0.0);
+    EXPECT_LE(renderer->redrawnShareLastFrame(), 9 * tile);
+  }
+  stroke(40, 40);
+  ASSERT_EQ(same(), 0);
+  EXPECT_EQ(renderer->redrawnShareLastFrame(), 0.0);
+  // Another picture to colour in: what was painted outside the old one shows now.
+  outline->setTexture(plate.get());
+  ASSERT_EQ(same(), 0);
+  EXPECT_GT(renderer->redrawnShareLastFrame(), 0.5);
+  stroke(300, 200);
+  ASSERT_EQ(same(), 0);
+  EXPECT_LE(renderer->redrawnShareLastFrame(), 9 * tile);
+  outline->setTexture(round.get());
+  ASSERT_EQ(same(), 0);
+  stroke(568, 320);
+  ASSERT_EQ(same(), 0);
+  EXPECT_LE(renderer->redrawnShareLastFrame(), 9 * tile);
 }
 
 // --- Render textures ------------------------------------------------------------------------
