@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/actions/actions.h"
+#include "engine/core/texture.h"
 #include "engine/render/draw_context.h"
 
 namespace eng {
@@ -34,8 +35,9 @@ void NodeGrid::visit(DrawContext& ctx, const Affine& parentWorld) {
   }
   ctx.pushLayer();
   Node::visit(ctx, parentWorld);
-  // Drawn once more with the normal blend: the layer's premultiplied pixels are used as they are.
-  Texture* picture = ctx.popLayerPremultiplied();
+  // Handed out straight: a layer kept from the last frame (still water) is turned back once, not
+  // texel by texel every frame the mesh moves.
+  Texture* picture = ctx.popLayer();
   if (!picture) return;
 
   // Only the cells over the layer's drawn part (and a cell around it, for the sampling at
@@ -61,14 +63,21 @@ void NodeGrid::visit(DrawContext& ctx, const Affine& parentWorld) {
   }
   // Rebuilt every frame within the capacity kept from earlier ones. A cell whose part of the
   // picture is clear all over (a texel round it included, for the rounding of the sampling)
-  // would only draw clear pixels, which change nothing: it is left out.
+  // would only draw clear pixels, which change nothing: it is left out. Which cells show
+  // anything is found again only when the picture changed (a layer kept from the last frame
+  // is the same picture).
   indices_.clear();
   SDL_Surface* px = picture->surface();
   const bool look = px && px->w > 1 && px->h > 1;
-  shows_.resize(size_t(gx_));
-  for (int j = j0; j < j1; ++j) {
-    std::fill(shows_.begin(), shows_.end(), look ? 0 : 1);
-    if (look) {
+  const ShowsKey key{picture->serial(), picture->version(), gx_, gy_, i0, i1, j0, j1};
+  if (!look) {
+    shows_.assign(size_t(gx_) * size_t(gy_), 1);
+    showsKey_ = {};
+  } else if (!(key == showsKey_)) {
+    shows_.assign(size_t(gx_) * size_t(gy_), 0);
+    showsKey_ = key;
+    for (int j = j0; j < j1; ++j) {
+      uint8_t* shows = shows_.data() + size_t(j) * size_t(gx_);
       // Picture rows run from the top; cell row j covers canvas rows j..j+1 from the bottom.
       const int ty0 =
           std::max(0, int(std::floor(float(gy_ - j - 1) * float(px->h) / float(gy_))) - 1);
@@ -77,18 +86,21 @@ void NodeGrid::visit(DrawContext& ctx, const Affine& parentWorld) {
       for (int ty = ty0; ty < ty1; ++ty) {
         const auto* row = static_cast<const uint8_t*>(px->pixels) + size_t(ty) * size_t(px->pitch);
         for (int i = i0; i < i1; ++i) {
-          if (shows_[size_t(i)]) continue;
+          if (shows[i]) continue;
           const int tx0 = std::max(0, int(std::floor(float(i) * float(px->w) / float(gx_))) - 1);
           const int tx1 =
               std::min(px->w, int(std::ceil(float(i + 1) * float(px->w) / float(gx_))) + 1);
           uint8_t any = 0;
           for (int tx = tx0; tx < tx1; ++tx) any |= row[size_t(tx) * 4 + 3];
-          shows_[size_t(i)] = any != 0;
+          shows[i] = any != 0;
         }
       }
     }
+  }
+  for (int j = j0; j < j1; ++j) {
+    const uint8_t* shows = shows_.data() + size_t(j) * size_t(gx_);
     for (int i = i0; i < i1; ++i) {
-      if (!shows_[size_t(i)]) continue;
+      if (!shows[i]) continue;
       int a = j * cols + i, b = a + 1, c = a + cols, d = c + 1;
       for (int q : {a, b, c, c, b, d}) indices_.push_back(q);
     }

@@ -1,6 +1,7 @@
 // Grid nodes: children drawn into an offscreen picture, then drawn as a deformed mesh.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -45,8 +46,16 @@ class NodeGrid : public Node {
   WavesEffect effect_;
   std::vector<Vertex> mesh_;
   std::vector<int> indices_;
-  // Per cell of a row of cells: whether its part of the picture has a pixel that is not clear.
+  // Per cell, row by row: whether its part of the picture has a pixel that is not clear; found
+  // for the picture and cells showsKey_ stands for.
   std::vector<uint8_t> shows_;
+  struct ShowsKey {
+    uint64_t serial = 0;
+    uint32_t version = 0;
+    int gx = 0, gy = 0, i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    bool operator==(const ShowsKey&) const = default;
+  };
+  ShowsKey showsKey_;
 };
 
 }  // namespace eng

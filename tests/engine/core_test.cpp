@@ -335,7 +335,7 @@ TEST_F(EngineTest, BackgroundPausesAndTheFirstStepAfterReturnCountsNoTime) {
 
 // A picture knows which of its texels its last few changes made: the union since any of those
 // versions, within its pixels; nothing since the current one; not known from further back.
-TEST(TextureTest, KnowsWhatItsLastChangesChanged) {
+TEST_F(EngineTest, APictureKnowsWhatItsLastChangesChanged) {
   Ptr<Texture> t(
       make<Texture>(SDL_CreateRGBSurfaceWithFormat(0, 100, 50, 32, SDL_PIXELFORMAT_RGBA32)));
   const uint32_t v0 = t->version();
