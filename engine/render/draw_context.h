@@ -42,7 +42,7 @@ class DrawContext {
   virtual Texture* popLayer() = 0;
   // As popLayer, but where the context can, the picture keeps the premultiplied colour it was
   // drawn in (no conversion back to straight alpha): for drawing once more with the normal blend,
-  // untinted and at one opacity, as a grid or a cross-fade does every frame. It draws the same
+  // untinted and at one opacity, as a cross-fade does every frame. It draws the same
   // pixels as the picture popLayer gives would.
   virtual Texture* popLayerPremultiplied() { return popLayer(); }
   // The canvas rectangle outside which the picture popLayer last returned is fully
