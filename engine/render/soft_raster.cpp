@@ -19,6 +19,17 @@ namespace eng {
 namespace soft {
 namespace {
 
+// The loops over whole rows that vectorise (shades, faded pictures) are also built for AVX2,
+// picked once at start-up where the processor has it: the same integer arithmetic, so the same
+// pixels, sixteen 16-bit lanes at a time instead of eight. (GCC on x86-64 Linux; Clang does not
+// clone templates.)
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+#define BISCUIT_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#endif
+#ifndef BISCUIT_WIDE_VECTORS
+#define BISCUIT_WIDE_VECTORS
+#endif
+
 // kLayer draws a premultiplied layer picture exactly as its straight-alpha form would be drawn
 // normally: each pixel is turned back as it is read (a scene fading out in a cross-fade).
 enum Mode { kCopy, kNone, kBlend, kAdd, kMod, kMul, kLayer };
@@ -114,7 +125,8 @@ inline void blendWord(uint8_t* d, uint32_t t, uint32_t o) {
 // (s * k + d * (256 - k)) / 256: sixteen-bit sums, so T passes run on sixteen bytes at a time
 // while they are in registers, in loops the compiler can vectorise. sk holds s * k per channel.
 template <int T>
-void shadeRow(uint8_t* __restrict d, int n, const uint16_t* sk, uint16_t keep) {
+BISCUIT_WIDE_VECTORS void shadeRow(uint8_t* __restrict d, int n, const uint16_t* sk,
+                                   uint16_t keep) {
   uint16_t s[16];
   for (int j = 0; j < 16; ++j) s[j] = sk[j & 3];
   const int m = n * 4;
@@ -177,7 +189,7 @@ inline void drawPending(PendingShade& p) {
 // n texels from t on blended one to one over d at opacity o (a faded picture, a scene's
 // picture fading out in a cross-fade): per channel (s * k + d * (256 - k)) / 256, the same
 // pixels as blendWord (k = 0 leaves d as it is), in a loop the compiler can vectorise.
-inline void fadedRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
+BISCUIT_WIDE_VECTORS inline void fadedRow(uint8_t* d, const uint8_t* t, int n, uint32_t o) {
   for (int i = 0; i < n * 4; i += 4) {
     const uint32_t a = t[i + 3] * o / 255;
     const uint32_t k = a + (a >> 7), keep = 256 - k;
