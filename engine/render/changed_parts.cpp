@@ -42,8 +42,104 @@ inline uint64_t packed(const soft::PixelRect& r) {
 
 // When more of the output changed than this, it is drawn as one rectangle.
 constexpr double kWholeShare = 0.75;
-// At most this many rectangles; more are drawn as the one around them all.
+// At most this many rectangles (each draws the frame's whole noted drawing limited to it); more
+// are merged, those the fewest pixels apart first.
 constexpr size_t kMaxRects = 12;
+// Beyond this many, neighbours in the order they were found are merged first.
+constexpr size_t kMaxRectsCompared = 48;
+
+long area(const soft::PixelRect& r) { return long(r.x1 - r.x0) * long(r.y1 - r.y0); }
+
+soft::PixelRect around(const soft::PixelRect& a, const soft::PixelRect& b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+bool inside(const soft::PixelRect& a, const soft::PixelRect& b) {
+  return a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1;
+}
+
+// Merges rectangles until at most kMaxRects are left: each time the two whose rectangle around
+// them draws the fewest pixels that neither covers; those inside a merged one go into it.
+void mergeRects(std::vector<soft::PixelRect>& rects) {
+  while (rects.size() > kMaxRectsCompared) {
+    size_t n = 0;
+    for (size_t i = 0; i < rects.size(); i += 2)
+      rects[n++] = i + 1 < rects.size() ? around(rects[i], rects[i + 1]) : rects[i];
+    rects.resize(n);
+  }
+  while (rects.size() > kMaxRects) {
+    size_t bi = 0, bj = 1;
+    long best = -1;
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const soft::PixelRect both = soft::intersect(rects[i], rects[j]);
+        const long waste = area(around(rects[i], rects[j])) - area(rects[i]) - area(rects[j]) +
+                           (both.empty() ? 0 : area(both));
+        if (best < 0 || waste < best) best = waste, bi = i, bj = j;
+      }
+    const soft::PixelRect merged = around(rects[bi], rects[bj]);
+    rects[bi] = merged;
+    rects[bj] = rects.back();
+    rects.pop_back();
+    for (size_t k = 0; k < rects.size();) {
+      if (!(rects[k].x0 == merged.x0 && rects[k].y0 == merged.y0 && rects[k].x1 == merged.x1 &&
+            rects[k].y1 == merged.y1) &&
+          inside(rects[k], merged)) {
+        rects[k] = rects.back();
+        rects.pop_back();
+      } else {
+        ++k;
+      }
+    }
+  }
+}
+
+// How one quad (a sprite, a layer drawn back) lies its picture on the target, affinely: texel
+// (u, v) lands on pixel (x, y) and back.
+struct QuadMap {
+  double x0, y0, u0, v0;
+  double xu, xv, yu, yv;  // texels to pixels
+  double ux, uy, vx, vy;  // pixels to texels
+  void toPixel(double u, double v, double& x, double& y) const {
+    x = x0 + xu * (u - u0) + xv * (v - v0);
+    y = y0 + yu * (u - u0) + yv * (v - v0);
+  }
+  void toTexel(double x, double y, double& u, double& v) const {
+    u = u0 + ux * (x - x0) + uy * (y - y0);
+    v = v0 + vx * (x - x0) + vy * (y - y0);
+  }
+};
+
+// The map of the quad of vertices v (indices ix) with a w x h texel picture, canvas points
+// scaled by (sx, sy) onto the target with rows from the top (canvas height h); false when the
+// corners do not lie on one affine map.
+bool quadMapOf(const Vertex* v, const int* ix, int w, int h, float sx, float sy, float height,
+               QuadMap& m) {
+  double X[4], Y[4], U[4], V[4];
+  for (int k = 0; k < 4; ++k) {
+    X[k] = double(v[k].x) * sx, Y[k] = (double(height) - v[k].y) * sy;
+    U[k] = double(v[k].u) * w, V[k] = double(v[k].v) * h;
+  }
+  // The map the first triangle gives...
+  const int a = ix[0], b = ix[1], c = ix[2];
+  const double du1 = U[b] - U[a], dv1 = V[b] - V[a], du2 = U[c] - U[a], dv2 = V[c] - V[a];
+  const double det = du1 * dv2 - du2 * dv1;
+  if (!(std::abs(det) > 1e-9)) return false;
+  const double dx1 = X[b] - X[a], dy1 = Y[b] - Y[a], dx2 = X[c] - X[a], dy2 = Y[c] - Y[a];
+  m.x0 = X[a], m.y0 = Y[a], m.u0 = U[a], m.v0 = V[a];
+  m.xu = (dx1 * dv2 - dx2 * dv1) / det, m.xv = (dx2 * du1 - dx1 * du2) / det;
+  m.yu = (dy1 * dv2 - dy2 * dv1) / det, m.yv = (dy2 * du1 - dy1 * du2) / det;
+  const double back = m.xu * m.yv - m.xv * m.yu;
+  if (!(std::abs(back) > 1e-12) || !std::isfinite(back)) return false;
+  m.ux = m.yv / back, m.uy = -m.xv / back, m.vx = -m.yu / back, m.vy = m.xu / back;
+  // ... holds for every corner.
+  for (int k = 0; k < 4; ++k) {
+    double x, y;
+    m.toPixel(U[k], V[k], x, y);
+    if (!(std::abs(x - X[k]) < 0.01 && std::abs(y - Y[k]) < 0.01)) return false;
+  }
+  return true;
+}
 
 uint64_t clearDigest(Color4B c) {
   uint32_t word;
@@ -175,11 +271,53 @@ void Renderer::drawNoted() {
   const int tw = (pw_ + kRedrawTile - 1) / kRedrawTile, th = (ph_ + kRedrawTile - 1) / kRedrawTile;
   const size_t tiles = size_t(tw) * size_t(th);
   tileDigests_.assign(tiles, 0x9e3779b97f4a7c15ull);
+  constexpr int B = GpuCopy::kShownBlock;
   for (const SoftCommand& cmd : commands_) {
     const int cx0 = cmd.box.x0 / kRedrawTile, cx1 = (cmd.box.x1 - 1) / kRedrawTile;
     const int cy0 = cmd.box.y0 / kRedrawTile, cy1 = (cmd.box.y1 - 1) / kRedrawTile;
+    // A picture drawn with a blend that leaves a pixel as it is under a clear texel counts
+    // only over the tiles where it shows something (a turning title's corners, a ring's
+    // middle): elsewhere it draws nothing, however it moves.
+    const uint8_t* blocks = nullptr;
+    QuadMap m;
+    int w = 0, h = 0;
+    if (cmd.texture && cmd.nv == 4 && cmd.ni == 6 && (cx1 > cx0 || cy1 > cy0)) {
+      const SDL_BlendMode mode = chooseBlend(cmd.blend, false).mode;
+      if (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD) {
+        blocks = shownBlocks(cmd.texture.get());
+        w = cmd.texture->surface()->w, h = cmd.texture->surface()->h;
+        if (blocks && !quadMapOf(commandVerts_.data() + cmd.v0, commandIdx_.data() + cmd.i0, w, h,
+                                 sx_, sy_, canvas_.height, m))
+          blocks = nullptr;
+      }
+    }
+    const int bw = (w + B - 1) / B;
+    auto shows = [&](int tx, int ty) {
+      // The texels the tile's pixels read (two more around it, for the rounding), clamped to
+      // the picture as the sampling clamps them.
+      const double px0 = tx * kRedrawTile, py0 = ty * kRedrawTile;
+      const double px1 = px0 + kRedrawTile, py1 = py0 + kRedrawTile;
+      double u0 = INFINITY, v0 = INFINITY, u1 = -INFINITY, v1 = -INFINITY;
+      for (const auto& [x, y] : {std::pair{px0, py0}, {px1, py0}, {px0, py1}, {px1, py1}}) {
+        double u, v;
+        m.toTexel(x, y, u, v);
+        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+      }
+      if (!(std::isfinite(u0) && std::isfinite(u1) && std::isfinite(v0) && std::isfinite(v1)))
+        return true;
+      auto texel = [](double f, int n) {
+        return int(std::clamp(std::floor(f), 0.0, double(n - 1)));
+      };
+      const int bx0 = texel(u0 - 2, w) / B, bx1 = texel(u1 + 2, w) / B;
+      const int by0 = texel(v0 - 2, h) / B, by1 = texel(v1 + 2, h) / B;
+      for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx)
+          if (blocks[size_t(by) * size_t(bw) + size_t(bx)]) return true;
+      return false;
+    };
     for (int ty = cy0; ty <= cy1; ++ty)
       for (int tx = cx0; tx <= cx1; ++tx) {
+        if (blocks && !shows(tx, ty)) continue;
         uint64_t& t = tileDigests_[size_t(ty) * size_t(tw) + size_t(tx)];
         t = mix(t, cmd.digest);
       }
@@ -246,13 +384,7 @@ void Renderer::drawNoted() {
       openRuns_.swap(nextOpenRuns_);
     }
     for (const OpenRun& o : openRuns_) emit(o, th);
-    if (redrawRects_.size() > kMaxRects) {
-      soft::PixelRect around = redrawRects_[0];
-      for (const soft::PixelRect& r : redrawRects_)
-        around = {std::min(around.x0, r.x0), std::min(around.y0, r.y0), std::max(around.x1, r.x1),
-                  std::max(around.y1, r.y1)};
-      redrawRects_.assign(1, around);
-    }
+    if (redrawRects_.size() > kMaxRects) mergeRects(redrawRects_);
   }
 
   long drawn = 0;
@@ -262,7 +394,9 @@ void Renderer::drawNoted() {
     drawn += long(r.x1 - r.x0) * long(r.y1 - r.y0);
   }
   calls_ = calls;  // counted as they were noted
-  redrawnShare_ = pw_ > 0 && ph_ > 0 ? double(drawn) / (double(pw_) * double(ph_)) : 1.0;
+  // (Merged rectangles may overlap.)
+  redrawnShare_ =
+      pw_ > 0 && ph_ > 0 ? std::min(1.0, double(drawn) / (double(pw_) * double(ph_))) : 1.0;
   view_ = {0, 0, pw_, ph_};
   clips_.clear();
   lastTileDigests_.swap(tileDigests_);
@@ -290,32 +424,16 @@ bool Renderer::pixelsShowing(const SoftCommand& cmd, const Texture::TexelBox& pa
   const SDL_Surface* s = cmd.texture ? cmd.texture->surface() : nullptr;
   // Told for one quad (a sprite, a layer drawn back): its picture lies on it affinely.
   if (!s || cmd.nv != 4 || cmd.ni != 6) return false;
-  const Vertex* v = commandVerts_.data() + cmd.v0;
-  const int* ix = commandIdx_.data() + cmd.i0;
-  double X[4], Y[4], U[4], V[4];
-  for (int k = 0; k < 4; ++k) {
-    X[k] = double(v[k].x) * sx_, Y[k] = (double(canvas_.height) - v[k].y) * sy_;
-    U[k] = double(v[k].u) * s->w, V[k] = double(v[k].v) * s->h;
-  }
-  // The map from texels to pixels the first triangle gives...
-  const int a = ix[0], b = ix[1], c = ix[2];
-  const double du1 = U[b] - U[a], dv1 = V[b] - V[a], du2 = U[c] - U[a], dv2 = V[c] - V[a];
-  const double det = du1 * dv2 - du2 * dv1;
-  if (!(std::abs(det) > 1e-9)) return false;
-  const double dx1 = X[b] - X[a], dy1 = Y[b] - Y[a], dx2 = X[c] - X[a], dy2 = Y[c] - Y[a];
-  const double xu = (dx1 * dv2 - dx2 * dv1) / det, xv = (dx2 * du1 - dx1 * du2) / det;
-  const double yu = (dy1 * dv2 - dy2 * dv1) / det, yv = (dy2 * du1 - dy1 * du2) / det;
-  auto mapX = [&](double u, double w) { return X[a] + xu * (u - U[a]) + xv * (w - V[a]); };
-  auto mapY = [&](double u, double w) { return Y[a] + yu * (u - U[a]) + yv * (w - V[a]); };
-  // ... holds for every corner.
-  for (int k = 0; k < 4; ++k)
-    if (!(std::abs(mapX(U[k], V[k]) - X[k]) < 0.01 && std::abs(mapY(U[k], V[k]) - Y[k]) < 0.01))
-      return false;
+  QuadMap m;
+  if (!quadMapOf(commandVerts_.data() + cmd.v0, commandIdx_.data() + cmd.i0, s->w, s->h, sx_, sy_,
+                 canvas_.height, m))
+    return false;
   // A texel more around the part, for the rounding of the texel each pixel reads.
   const double u0 = part.x0 - 1, u1 = part.x1 + 1, w0 = part.y0 - 1, w1 = part.y1 + 1;
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const auto& [u, w] : {std::pair{u0, w0}, {u1, w0}, {u0, w1}, {u1, w1}}) {
-    const double x = mapX(u, w), y = mapY(u, w);
+    double x, y;
+    m.toPixel(u, w, x, y);
     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
   }
   if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
@@ -325,6 +443,35 @@ bool Renderer::pixelsShowing(const SoftCommand& cmd, const Texture::TexelBox& pa
                                   pixel(std::ceil(x1)) + 1, pixel(std::ceil(y1)) + 1});
   if (out.empty()) out = {};
   return true;
+}
+
+const uint8_t* Renderer::shownBlocks(Texture* t) {
+  GpuCopy* c = copyOf(t);
+  const SDL_Surface* s = t->surface();
+  if (c->layer || !s || s->w <= 1 || s->h <= 1) return nullptr;
+  const uint32_t version = t->version();
+  if (c->blocksVersion == version && !c->blocks.empty()) return c->blocks.data();
+  // From the runs found where it was decoded, or once it was drawn a second time.
+  const std::vector<uint32_t>* rowRuns = nullptr;
+  const std::vector<AlphaRun>* runs = nullptr;
+  if (const PictureFacts* f = t->facts(); f && !f->opaque && !f->uniform && !f->rowRuns.empty())
+    rowRuns = &f->rowRuns, runs = &f->runs;
+  else if (c->runsVersion == version && !c->layer && !c->rowRuns.empty())
+    rowRuns = &c->rowRuns, runs = &c->runs;
+  if (!rowRuns || rowRuns->size() != size_t(s->h) + 1) return nullptr;
+  constexpr int B = GpuCopy::kShownBlock;
+  const int bw = (s->w + B - 1) / B, bh = (s->h + B - 1) / B;
+  c->blocks.assign(size_t(bw) * size_t(bh), 0);
+  for (int y = 0; y < s->h; ++y) {
+    uint8_t* row = c->blocks.data() + size_t(y / B) * size_t(bw);
+    for (uint32_t i = (*rowRuns)[size_t(y)]; i < (*rowRuns)[size_t(y) + 1]; ++i) {
+      const AlphaRun& r = (*runs)[i];
+      const int x0 = std::clamp(r.x0, 0, s->w), x1 = std::clamp(r.x1, 0, s->w);
+      for (int bx = x0 / B; x1 > x0 && bx <= (x1 - 1) / B; ++bx) row[bx] = 1;
+    }
+  }
+  c->blocksVersion = version;
+  return c->blocks.data();
 }
 
 soft::PixelRect Renderer::changedPixels(const SoftCommand& cmd, uint32_t since) const {

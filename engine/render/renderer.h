@@ -189,6 +189,9 @@ class Renderer : public DrawContext {
   // box); false when that cannot be told (any of its box may).
   bool pixelsShowing(const SoftCommand& cmd, const Texture::TexelBox& part,
                      soft::PixelRect& out) const;
+  // Which blocks of texels of a picture show anything (GpuCopy::blocks), where that is known
+  // and worth asking (not for opaque pictures, those of one colour or layers); else null.
+  const uint8_t* shownBlocks(Texture* t);
   // What of a noted drawing's pixels changed since its picture was at version `since`.
   soft::PixelRect changedPixels(const SoftCommand& cmd, uint32_t since) const;
   // Tiles of the output drawn again this frame whatever their digests.

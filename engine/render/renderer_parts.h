@@ -51,6 +51,12 @@ struct GpuCopy {
   std::vector<uint32_t> rowRuns;
   std::vector<AlphaRun> runs;
   uint32_t runsVersion = 0, runsSeenVersion = 0;
+  // Per block of kShownBlock x kShownBlock texels, row by row: whether any is not clear (from
+  // the runs), for version blocksVersion: a drawing counts only over the tiles of the output
+  // its picture shows something in.
+  static constexpr int kShownBlock = 16;
+  std::vector<uint8_t> blocks;
+  uint32_t blocksVersion = 0;
   GpuCopy* next = nullptr;
   void destroy() {
     if (straight) SDL_DestroyTexture(straight);

@@ -1434,6 +1434,48 @@ TEST_F(RenderTest, AStrokeDrawsAgainOnlyWhereItLands) {
   EXPECT_LE(renderer->redrawnShareLastFrame(), 9 * tile);
 }
 
+// A hoop turning over a still stage: its clear middle and corners change nothing, so the tiles
+// there are not drawn again, and every frame has the pixels drawing everything gives.
+TEST_F(RenderTest, ATurningHoopDrawsAgainOnlyWhereItShows) {
+  const int w = int(kDesignWidth), h = int(kDesignHeight);
+  auto changes = Renderer::createHeadless(w, h), everything = Renderer::createHeadless(w, h);
+  everything->setRedrawChangesOnly(false);
+  auto* back = Sprite::createWithTexture(quadrants(71, 40));
+  back->setScale(16);
+  back->setPosition(568, 320);
+  scene->addChild(back);
+  auto* hoop = Sprite::createWithTexture(paintTexture(300, 300, "hoop", [](int x, int y) {
+    const float d = std::hypot(float(x) - 149.5f, float(y) - 149.5f);
+    const uint8_t a = d < 120 || d > 149 ? 0 : 255;
+    return Color4B{uint8_t(x), 90, uint8_t(y), a};
+  }));
+  hoop->setPosition(512, 384);  // its middle on a tile's corner
+  scene->addChild(hoop);
+  // The tiles the last frame's and this frame's turned boxes touch, but for the hoop's middle
+  // (2 x 2 tiles at least).
+  Rect last = hoop->boundingBox();
+  const double tile = double(Renderer::kRedrawTile * Renderer::kRedrawTile) / (w * h);
+  for (int f = 1; f < 8; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    hoop->setRotation(float(f * 7));
+    changes->renderFrame();
+    SurfacePtr got(changes->readPixels());
+    everything->renderFrame();
+    SurfacePtr want(everything->readPixels());
+    ASSERT_EQ(differingRows(got.get(), want.get()), 0);
+    const Rect now = hoop->boundingBox();
+    const float t = float(Renderer::kRedrawTile);
+    const float x0 = std::min(last.minX(), now.minX()), x1 = std::max(last.maxX(), now.maxX());
+    const float y0 = std::min(last.minY(), now.minY()), y1 = std::max(last.maxY(), now.maxY());
+    last = now;
+    const int tiles = (int(std::ceil(x1 / t)) - int(x0 / t)) *
+                      (int(std::ceil((kDesignHeight - y0) / t)) - int((kDesignHeight - y1) / t));
+    if (f < 3) continue;  // (the picture's clear parts are found once it is drawn again)
+    EXPECT_GT(changes->redrawnShareLastFrame(), 0.0);
+    EXPECT_LE(changes->redrawnShareLastFrame(), double(tiles - 4) * tile);
+  }
+}
+
 // --- Render textures ------------------------------------------------------------------------
 
 class RenderTextureTest : public RenderTest {
