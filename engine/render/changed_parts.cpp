@@ -108,6 +108,22 @@ struct QuadMap {
     u = u0 + ux * (x - x0) + uy * (y - y0);
     v = v0 + vx * (x - x0) + vy * (y - y0);
   }
+  // The box {x0, y0, x1, y1} around where the rectangle a0..a1 x b0..b1 of texels (or, with
+  // toTexels, of pixels) lands; false when that is not a number.
+  bool boxOf(double a0, double b0, double a1, double b1, double box[4], bool toTexels) const {
+    box[0] = box[1] = INFINITY, box[2] = box[3] = -INFINITY;
+    for (const auto& [a, b] : {std::pair{a0, b0}, {a1, b0}, {a0, b1}, {a1, b1}}) {
+      double p, q;
+      if (toTexels)
+        toTexel(a, b, p, q);
+      else
+        toPixel(a, b, p, q);
+      box[0] = std::min(box[0], p), box[2] = std::max(box[2], p);
+      box[1] = std::min(box[1], q), box[3] = std::max(box[3], q);
+    }
+    return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) &&
+           std::isfinite(box[3]);
+  }
 };
 
 // The map of the quad of vertices v (indices ix) with a w x h texel picture, canvas points
@@ -296,20 +312,13 @@ void Renderer::drawNoted() {
       // The texels the tile's pixels read (two more around it, for the rounding), clamped to
       // the picture as the sampling clamps them.
       const double px0 = tx * kRedrawTile, py0 = ty * kRedrawTile;
-      const double px1 = px0 + kRedrawTile, py1 = py0 + kRedrawTile;
-      double u0 = INFINITY, v0 = INFINITY, u1 = -INFINITY, v1 = -INFINITY;
-      for (const auto& [x, y] : {std::pair{px0, py0}, {px1, py0}, {px0, py1}, {px1, py1}}) {
-        double u, v;
-        m.toTexel(x, y, u, v);
-        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
-      }
-      if (!(std::isfinite(u0) && std::isfinite(u1) && std::isfinite(v0) && std::isfinite(v1)))
-        return true;
+      double uv[4];
+      if (!m.boxOf(px0, py0, px0 + kRedrawTile, py0 + kRedrawTile, uv, true)) return true;
       auto texel = [](double f, int n) {
         return int(std::clamp(std::floor(f), 0.0, double(n - 1)));
       };
-      const int bx0 = texel(u0 - 2, w) / B, bx1 = texel(u1 + 2, w) / B;
-      const int by0 = texel(v0 - 2, h) / B, by1 = texel(v1 + 2, h) / B;
+      const int bx0 = texel(uv[0] - 2, w) / B, bx1 = texel(uv[2] + 2, w) / B;
+      const int by0 = texel(uv[1] - 2, h) / B, by1 = texel(uv[3] + 2, h) / B;
       for (int by = by0; by <= by1; ++by)
         for (int bx = bx0; bx <= bx1; ++bx)
           if (blocks[size_t(by) * size_t(bw) + size_t(bx)]) return true;
@@ -429,18 +438,11 @@ bool Renderer::pixelsShowing(const SoftCommand& cmd, const Texture::TexelBox& pa
                  canvas_.height, m))
     return false;
   // A texel more around the part, for the rounding of the texel each pixel reads.
-  const double u0 = part.x0 - 1, u1 = part.x1 + 1, w0 = part.y0 - 1, w1 = part.y1 + 1;
-  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (const auto& [u, w] : {std::pair{u0, w0}, {u1, w0}, {u0, w1}, {u1, w1}}) {
-    double x, y;
-    m.toPixel(u, w, x, y);
-    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  }
-  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)))
-    return false;
+  double xy[4];
+  if (!m.boxOf(part.x0 - 1, part.y0 - 1, part.x1 + 1, part.y1 + 1, xy, false)) return false;
   auto pixel = [](double f) { return int(std::clamp(f, -1e6, 1e6)); };
-  out = soft::intersect(cmd.box, {pixel(std::floor(x0)) - 1, pixel(std::floor(y0)) - 1,
-                                  pixel(std::ceil(x1)) + 1, pixel(std::ceil(y1)) + 1});
+  out = soft::intersect(cmd.box, {pixel(std::floor(xy[0])) - 1, pixel(std::floor(xy[1])) - 1,
+                                  pixel(std::ceil(xy[2])) + 1, pixel(std::ceil(xy[3])) + 1});
   if (out.empty()) out = {};
   return true;
 }
