@@ -110,8 +110,8 @@ void ClippingNode::visit(DrawContext& ctx, const Affine& parentWorld) {
   // only in the part drawn again.
   int rx0, ry0, rx1, ry1;
   pixels(redrawn, rx0, ry0, rx1, ry1);
-  rx0 = std::max(rx0, x0), ry0 = std::max(ry0, y0), rx1 = std::min(rx1, x1),
-  ry1 = std::min(ry1, y1);
+  rx0 = std::max(rx0, x0), rx1 = std::min(rx1, x1);
+  ry0 = std::max(ry0, y0), ry1 = std::min(ry1, y1);
   if (rx0 < rx1 && ry0 < ry1) {
     const uint32_t threshold = threshold_, flip = inverted_ ? ~0u : 0u;
     for (int y = ry0; y < ry1; ++y) {

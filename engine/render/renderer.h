@@ -283,7 +283,7 @@ class Renderer : public DrawContext {
   std::vector<soft::PixelRect> redrawRects_, drawnOver_;
   std::vector<OpenRun> openRuns_, nextOpenRuns_;
   // Where the output is drawn now: all of it, or one changed part while noted drawing is done;
-  // where the innermost layer is (all of it, or the part its picture does not show yet).
+  // where a layer is drawn now: all of it, or the part its kept picture does not show yet.
   soft::PixelRect view_, layerView_;
   Rect lastLayerRedrawn_;
   // The frame the output's noted drawing was last done in.
