@@ -56,7 +56,8 @@ Fn easeBackIn(Fn inner);
 Fn easeSineOut(Fn inner);
 Fn easeOut(Fn inner, float rate);
 // Shows the pictures in turn, delayPerFrame each, resizing the sprite to each; ends on the last.
-Fn animate(const std::vector<std::string>& files, float delayPerFrame, bool restoreOriginal = false);
+Fn animate(const std::vector<std::string>& files, float delayPerFrame,
+           bool restoreOriginal = false);
 // For bar progress timers: moves the percentage to pct over d.
 Fn progressTo(float d, float pct);
 Fn progressFromTo(float d, float from, float to);

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/app_delegate.h"
 #include "app/globals.h"
 #include "engine/core/director.h"
 #include "engine/platform/audio.h"
 #include "engine/platform/random.h"
 #include "engine/platform/store.h"
 #include "engine/render/label.h"
+#include "game/app_delegate.h"
 #include "host/desktop_host.h"
 #include "host/options.h"
 #include "json_check.h"

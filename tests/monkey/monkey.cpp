@@ -14,10 +14,8 @@
 #include <random>
 #include <sstream>
 
-#include "game/app_delegate.h"
 #include "app/globals.h"
 #include "app/host_bridge.h"
-#include "game/levels.h"
 #include "app/play_script.h"
 #include "engine/core/director.h"
 #include "engine/core/node.h"
@@ -29,6 +27,8 @@
 #include "engine/platform/url.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
+#include "game/app_delegate.h"
+#include "game/levels.h"
 #include "kit/parental_gate.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
