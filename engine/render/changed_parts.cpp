@@ -50,10 +50,6 @@ constexpr size_t kMaxRectsCompared = 48;
 
 long area(const soft::PixelRect& r) { return long(r.x1 - r.x0) * long(r.y1 - r.y0); }
 
-soft::PixelRect around(const soft::PixelRect& a, const soft::PixelRect& b) {
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
 bool inside(const soft::PixelRect& a, const soft::PixelRect& b) {
   return a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1;
 }
@@ -64,7 +60,7 @@ void mergeRects(std::vector<soft::PixelRect>& rects) {
   while (rects.size() > kMaxRectsCompared) {
     size_t n = 0;
     for (size_t i = 0; i < rects.size(); i += 2)
-      rects[n++] = i + 1 < rects.size() ? around(rects[i], rects[i + 1]) : rects[i];
+      rects[n++] = i + 1 < rects.size() ? soft::around(rects[i], rects[i + 1]) : rects[i];
     rects.resize(n);
   }
   while (rects.size() > kMaxRects) {
@@ -73,11 +69,11 @@ void mergeRects(std::vector<soft::PixelRect>& rects) {
     for (size_t i = 0; i < rects.size(); ++i)
       for (size_t j = i + 1; j < rects.size(); ++j) {
         const soft::PixelRect both = soft::intersect(rects[i], rects[j]);
-        const long waste = area(around(rects[i], rects[j])) - area(rects[i]) - area(rects[j]) +
-                           (both.empty() ? 0 : area(both));
+        const long waste = area(soft::around(rects[i], rects[j])) - area(rects[i]) -
+                           area(rects[j]) + (both.empty() ? 0 : area(both));
         if (best < 0 || waste < best) best = waste, bi = i, bj = j;
       }
-    const soft::PixelRect merged = around(rects[bi], rects[bj]);
+    const soft::PixelRect merged = soft::around(rects[bi], rects[bj]);
     rects[bi] = merged;
     rects[bj] = rects.back();
     rects.pop_back();
@@ -511,9 +507,7 @@ soft::PixelRect Renderer::drawNotedLayer(bool keepPremultiplied) {
       if (!cmd.texture || cmd.texture->version() == l.versions[i]) continue;
       const soft::PixelRect r = changedPixels(cmd, l.versions[i]);
       if (r.empty()) continue;
-      part = part.empty() ? r
-                          : soft::PixelRect{std::min(part.x0, r.x0), std::min(part.y0, r.y0),
-                                            std::max(part.x1, r.x1), std::max(part.y1, r.y1)};
+      part = part.empty() ? r : soft::around(part, r);
     }
   }
   if (same) {
